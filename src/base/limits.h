@@ -1,0 +1,19 @@
+// Every bound that keeps a read finite on hostile input, in one place. Each one is far above
+// what real drawings need and is tested on its own.
+#ifndef DOZEVUV_BASE_LIMITS_H
+#define DOZEVUV_BASE_LIMITS_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace dozevuv::limits {
+
+// Block references followed below model space; a deeper chain is not drawn.
+inline constexpr int kMaxBlockDepth = 64;
+
+// Shape bytes one character of an SHX font may run before it is cut off.
+inline constexpr int kMaxShxCommandsPerGlyph = 65536;
+
+}  // namespace dozevuv::limits
+
+#endif

@@ -1,0 +1,63 @@
+// DrawingDatabase: the four symbol tables, up to 256 blocks and model space of one drawing,
+// with fixed capacities. Ids come from one counter: the first record ever added gets 16.
+#ifndef DOZEVUV_DATABASE_DRAWING_DATABASE_H
+#define DOZEVUV_DATABASE_DRAWING_DATABASE_H
+
+#include <cstdint>
+#include <memory>
+
+#include "database/entity_store.h"
+#include "database/table_records.h"
+
+namespace dozevuv {
+
+inline constexpr uint32_t kMaxLayers = 128;
+inline constexpr uint32_t kMaxLinetypes = 128;
+inline constexpr uint32_t kMaxTextStyles = 128;
+inline constexpr uint32_t kMaxDimStyles = 64;
+inline constexpr uint32_t kMaxBlocks = 256;
+inline constexpr uint32_t kFirstId = 16;
+
+struct DrawingDatabase {
+    LayerRecord layers[kMaxLayers];
+    LinetypeRecord linetypes[kMaxLinetypes];
+    TextStyleRecord textStyles[kMaxTextStyles];
+    DimStyleRecord dimStyles[kMaxDimStyles];
+    uint32_t layerCount, linetypeCount, textStyleCount, dimStyleCount;
+    uint32_t layerCursor, linetypeCursor, textStyleCursor, dimStyleCursor;
+    EntityStore modelSpace;
+    BlockRecord blocks[kMaxBlocks];
+    uint32_t blockCount;
+    uint32_t blockCursor;
+    uint32_t lastId;
+    uint32_t dimBlockNumber;
+    uint32_t live;
+    double dimArrowSize;
+};
+
+// Releases every store and vertex array of a database (DestroyDatabase's work).
+struct DatabaseDeleter {
+    void operator()(DrawingDatabase* database) const;
+};
+using DatabaseHandle = std::unique_ptr<DrawingDatabase, DatabaseDeleter>;
+
+// A new, empty database, or null when the memory cannot be had.
+DatabaseHandle CreateDatabase();
+// Releases the database; 1 when released (also the stores and vertex arrays), 0 for null.
+int DestroyDatabase(DatabaseHandle& database);
+
+// Looks a record up or steps through a table; record is in (id and/or name) and out (a copy
+// of the record found). kind 0 searches all tables. Returns the id found, 0 if none.
+uint32_t FindTableRecord(DrawingDatabase& database, uint32_t kind, uint32_t mode, void* record);
+// Adds a copy of record (its id is ignored) to the table; the new id, 0 if refused.
+uint32_t AddTableRecord(DrawingDatabase& database, uint32_t kind, const void* record);
+// Block navigation (mode compared as a whole value); the id found, 0 if none.
+uint32_t NavigateBlocks(DrawingDatabase& database, uint32_t mode, BlockRecord& block);
+int BlockIndexById(const DrawingDatabase& database, uint32_t id);
+int BlockIndexByName(const DrawingDatabase& database, const char* name);
+// Adds a block (its id and store are ignored) with an empty store; the new id, 0 if refused.
+uint32_t AddBlock(DrawingDatabase& database, const BlockRecord& block);
+
+}  // namespace dozevuv
+
+#endif

@@ -1,0 +1,178 @@
+// Stored entity records: an EntityHeader followed directly by the body of its kind. Bodies are
+// plain data copied byte for byte in and out of a store; vertex arrays are the only pointers.
+#ifndef DOZEVUV_DATABASE_ENTITY_RECORDS_H
+#define DOZEVUV_DATABASE_ENTITY_RECORDS_H
+
+#include <cstdint>
+
+namespace dozevuv {
+
+// EntityKind: the numeric kinds of stored (and parsed) entities.
+enum EntityKind : uint16_t {
+    kKindLine = 1,
+    kKindPoint = 2,
+    kKindCircle = 3,
+    kKindEllipse = 5,
+    kKindText = 7,
+    kKindArc = 8,
+    kKindSolid = 11,
+    kKindInsert = 14,
+    kKindPolyline = 19,
+    kKindDimension = 23,
+    kKindMText = 28,
+    kKindLeader = 29,
+    kKindLwPolyline = 37,
+    kKindHatch = 38,  // parsed only, never stored
+};
+
+// Colour numbers with a meaning of their own.
+inline constexpr int16_t kColourByBlock = 0;
+inline constexpr int16_t kColourByLayer = 256;
+
+struct EntityHeader {
+    uint16_t kind;
+    uint32_t id;
+    uint32_t layerId;
+    uint32_t linetypeId;
+    int16_t colour;
+    double thickness;
+    double linetypeScale;
+    double extrusion[3];
+    uint32_t prevOffset;  // offset of the record stored before this one; 0 for the first
+    uint32_t nextOffset;  // offset just past this record's body
+};
+
+struct PolylineVertex {
+    double position[3];
+    double startWidth;
+    double endWidth;
+    double bulge;
+};
+
+struct PlanarVertex {
+    double x;
+    double y;
+};
+
+struct LineBody {
+    double start[3];
+    double end[3];
+};
+
+struct PointBody {
+    double position[3];
+};
+
+struct CircleBody {
+    double centre[3];
+    double radius;
+};
+
+struct EllipseBody {
+    double centre[3];
+    double majorAxisEnd[3];
+    double ratio;
+    double startParam;
+    double endParam;
+};
+
+struct ArcBody {
+    double centre[3];
+    double radius;
+    double startAngle;  // degrees
+    double endAngle;    // degrees
+};
+
+struct SolidBody {
+    double corners[4][3];
+};
+
+inline constexpr int kTextCapacity = 2048;
+inline constexpr int kDimensionTextCapacity = 1024;
+inline constexpr int kNameCapacity = 512;
+
+struct TextBody {
+    double insertion[3];
+    double height;
+    double rotation;  // degrees
+    double widthFactor;
+    uint8_t generationFlags;
+    uint8_t hJustify;
+    uint8_t vJustify;
+    double alignment[3];
+    uint32_t styleId;
+    char text[kTextCapacity];  // must stay the last field
+};
+
+struct InsertBody {
+    double insertion[3];
+    double scale[3];
+    double rotation;  // degrees
+    uint32_t blockId;
+    char blockName[kNameCapacity];  // filled only when blockId is 0; must stay the last field
+};
+
+struct PolylineBody {
+    PolylineVertex* vertices;  // owned by the stored record; released with the database
+    uint32_t vertexCount;
+    uint16_t flags;
+};
+
+struct DimensionBody {
+    uint32_t dimType;
+    double point13[3];
+    double point14[3];
+    double textRotation;  // degrees
+    double defPoint[3];
+    double point12[3];
+    uint32_t blockId;
+    uint32_t dimStyleId;
+    char text[kDimensionTextCapacity];  // must stay the last field
+};
+
+struct MTextBody {
+    double insertion[3];
+    double direction[3];
+    double height;
+    double referenceWidth;
+    double lineSpacingFactor;
+    double rotation;  // degrees
+    uint16_t attachment;
+    uint16_t drawingDirection;
+    uint16_t lineSpacingStyle;
+    uint32_t styleId;
+    char text[kTextCapacity];  // must stay the last field
+};
+
+struct LeaderBody {
+    PlanarVertex* vertices;  // owned by the stored record
+    uint32_t vertexCount;
+};
+
+struct LwPolylineBody {
+    PlanarVertex* vertices;  // owned by the stored record
+    uint32_t vertexCount;
+    uint16_t flags;
+    double constantWidth;
+};
+
+// A body buffer that holds any stored body (MTextBody is the largest), suitably aligned.
+union EntityBodyBuffer {
+    LineBody line;
+    PointBody point;
+    CircleBody circle;
+    EllipseBody ellipse;
+    ArcBody arc;
+    SolidBody solid;
+    TextBody text;
+    InsertBody insert;
+    PolylineBody polyline;
+    DimensionBody dimension;
+    MTextBody mtext;
+    LeaderBody leader;
+    LwPolylineBody lwpolyline;
+};
+
+}  // namespace dozevuv
+
+#endif

@@ -1,0 +1,54 @@
+// EntityStore: a growable run of bytes holding entity records back to back in stored order.
+// Records refer to each other only by offsets, because growing may move the bytes.
+#ifndef DOZEVUV_DATABASE_ENTITY_STORE_H
+#define DOZEVUV_DATABASE_ENTITY_STORE_H
+
+#include <cstdint>
+
+#include "database/entity_records.h"
+
+namespace dozevuv {
+
+inline constexpr uint32_t kModelSpaceStoreSize = 65536;
+inline constexpr uint32_t kBlockStoreSize = 16384;
+inline constexpr uint32_t kStoreGrowth = 65536;
+
+struct DrawingDatabase;
+
+// The store's bytes are zero-filled when allocated or grown. The memory is owned by the store
+// (released by ReleaseStore, called from the database's destruction).
+struct EntityStore {
+    uint8_t* memory;
+    uint32_t capacity;
+    uint32_t used;
+    uint32_t lastOffset;
+    uint32_t cursor;
+    uint32_t count;
+};
+
+// Allocates capacity zero-filled bytes; 1, or 0 when the memory cannot be had.
+int InitStore(EntityStore& store, uint32_t capacity);
+// Frees the store's bytes (not the vertex arrays of its records).
+void ReleaseStore(EntityStore& store);
+
+// Numbers the entity (lastId + 1) and stores it in model space (blockId 0) or the block with
+// that id. Returns the id, 0 if nothing was stored.
+uint32_t AddEntity(DrawingDatabase& database, uint32_t blockId, EntityHeader& header, const void* body);
+// Stores an entity whose header id is set: copies vertex arrays, builds a dimension block
+// when one is needed, appends. 1 stored, 0 not stored.
+int StoreEntity(DrawingDatabase& database, EntityStore& store, EntityHeader& header, void* body);
+// Appends header and body, growing by kStoreGrowth when the record does not fit. 1 or 0.
+int AppendRecord(EntityStore& store, EntityHeader& header, const void* body, uint16_t bodyLength);
+// Copies the record at the cursor into the buffers; returns the body length.
+uint32_t ReadRecordAt(const EntityStore& store, EntityHeader& header, void* body);
+// First, last or next record of model space (blockName null) or of a named block, or a
+// record by id (header.id). Returns the id of the record delivered, 0 if none.
+uint32_t NavigateEntities(DrawingDatabase& database, const char* blockName, EntityHeader* header,
+                          void* body, uint32_t mode, uint32_t* offset = nullptr);
+
+// The body length of a stored kind, 0 for kinds that are never stored.
+uint16_t BodyLength(uint16_t kind);
+
+}  // namespace dozevuv
+
+#endif

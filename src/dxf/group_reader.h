@@ -1,0 +1,82 @@
+// GroupReader: the only code that touches the DXF file during a read. It delivers groups
+// through a window of 32768 bytes with one mark to come back to, and carries the state of
+// one read: the section, table and block being read, the current pair of the entity
+// readers, and the progress reported so far. One reader serves one read on one thread.
+#ifndef DOZEVUV_DXF_GROUP_READER_H
+#define DOZEVUV_DXF_GROUP_READER_H
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+class IReaderSink;
+
+namespace dozevuv {
+
+inline constexpr int kWindowSize = 32768;
+inline constexpr int kCodeLineCapacity = 1024;
+inline constexpr int kValueCapacity = 2048;
+
+// SectionKind, as kept in sectionState.
+enum SectionKind : uint32_t {
+    kSectionNone = 0,
+    kSectionHeader = 1,
+    kSectionClasses = 2,
+    kSectionTables = 4,
+    kSectionBlocks = 8,
+    kSectionEntities = 16,
+    kSectionObjects = 32,
+    kSectionOther = 64,
+};
+
+// A DXF group: an integer code and a value of at most 2047 characters.
+struct GroupPair {
+    int code;
+    char value[kValueCapacity];
+};
+
+struct FileCloser {
+    void operator()(std::FILE* file) const;
+};
+
+struct GroupReader {
+    std::unique_ptr<std::FILE, FileCloser> file;
+    int32_t fileSize;
+    uint32_t markPosition;
+    uint32_t sectionState;
+    uint32_t tableKind;
+    int32_t blockOpen;
+    unsigned char window[kWindowSize];
+    int32_t windowLength;
+    int32_t windowStart;
+    int32_t position;
+
+    // The pair the entity readers share (CurrentPair), per read.
+    GroupPair currentPair;
+    // Progress of this read: where it is reported and the highest percentage sent.
+    IReaderSink* progressSink;
+    int highestReported;
+};
+
+// Opens the file ("rb") and fills the first window; null when it cannot be opened.
+std::unique_ptr<GroupReader> OpenGroupReader(const char* path);
+// Closes the file and releases the reader; 1 on success, 0 for null.
+int CloseGroupReader(std::unique_ptr<GroupReader>& reader);
+// Reads the next line into destination (capacity bytes with the NUL); CR bytes are dropped,
+// bytes beyond capacity - 1 are skipped. LF, CR LF and LF CR end a line.
+void ReadLine(GroupReader& reader, char* destination, int capacity);
+// Reads one group; at the end of the file the pair is (0, ""). Returns 1.
+int ReadPair(GroupReader& reader, int& code, char* value);
+inline int ReadPair(GroupReader& reader, GroupPair& pair) { return ReadPair(reader, pair.code, pair.value); }
+// Remembers the present position (one slot); returns 1.
+int MarkPosition(GroupReader& reader);
+// Returns to the remembered position; returns 1.
+int RestorePosition(GroupReader& reader);
+// Searches forward for the exact pair; 1 with the position after it, else 0 with the
+// position back where the search began.
+int FindPair(GroupReader& reader, int code, const char* value);
+uint32_t GetSectionState(const GroupReader& reader);
+
+}  // namespace dozevuv
+
+#endif

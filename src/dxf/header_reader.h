@@ -1,0 +1,17 @@
+// ReadHeader: keeps the one header variable the drawing needs, "$DIMASZ".
+#ifndef DOZEVUV_DXF_HEADER_READER_H
+#define DOZEVUV_DXF_HEADER_READER_H
+
+#include "dxf/group_reader.h"
+
+namespace dozevuv {
+
+struct DrawingDatabase;
+
+// Reads the HEADER section from the position after its name; leaves the closing group 0 pair
+// to the next section search.
+void ReadHeader(DrawingDatabase& database, GroupReader& reader);
+
+}  // namespace dozevuv
+
+#endif

@@ -1,0 +1,25 @@
+// ParseDxf: reads a DXF file section by section into a database and reports progress.
+#ifndef DOZEVUV_DXF_SECTION_DRIVER_H
+#define DOZEVUV_DXF_SECTION_DRIVER_H
+
+#include <cstdint>
+
+#include "dxf/group_reader.h"
+
+class IReaderSink;
+
+namespace dozevuv {
+
+struct DrawingDatabase;
+
+// Fills the database from the file; sends rising SetProgress values and a final 100 to sink
+// (which may be null). Reads nothing when the file cannot be opened.
+void ParseDxf(DrawingDatabase& database, const char* path, IReaderSink* sink);
+// Finds the next (0, "SECTION") and its name; the SectionKind, 0 when there is none.
+uint32_t RecognizeSection(GroupReader& reader);
+// Sends the percentage of the mark position when it rises above what was sent before.
+void ReportProgress(GroupReader& reader);
+
+}  // namespace dozevuv
+
+#endif

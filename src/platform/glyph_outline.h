@@ -1,0 +1,82 @@
+// The platform's glyph-outline service: for a font description and a byte of the ANSI code
+// page, the glyph's native outline (polygon headers and curve records, FIXED 16.16, an em of
+// 1000 units, y up) and its cell advance, through a size query and a data query.
+#ifndef DOZEVUV_PLATFORM_GLYPH_OUTLINE_H
+#define DOZEVUV_PLATFORM_GLYPH_OUTLINE_H
+
+#include <cstdint>
+#include <memory>
+
+namespace dozevuv {
+
+// A font description with the fields and meanings of the platform's LOGFONTA.
+struct LogFontA {
+    int32_t lfHeight;
+    int32_t lfWidth;
+    int32_t lfEscapement;
+    int32_t lfOrientation;
+    int32_t lfWeight;
+    uint8_t lfItalic;
+    uint8_t lfUnderline;
+    uint8_t lfStrikeOut;
+    uint8_t lfCharSet;
+    uint8_t lfOutPrecision;
+    uint8_t lfClipPrecision;
+    uint8_t lfQuality;
+    uint8_t lfPitchAndFamily;
+    char lfFaceName[32];
+};
+
+// FIXED 16.16: fraction, then signed integer part.
+struct Fixed {
+    uint16_t fract;
+    int16_t value;
+};
+
+struct PointFx {
+    Fixed x;
+    Fixed y;
+};
+
+// Record layout of the native outline, byte for byte.
+struct TtPolygonHeader {
+    uint32_t cb;      // bytes of the contour including this header
+    uint32_t dwType;  // kTtPolygonType
+    PointFx pfxStart;
+};
+
+struct TtPolyCurveHead {
+    uint16_t wType;  // kTtPrimLine or kTtPrimQSpline
+    uint16_t cpfx;   // number of points that follow
+};
+
+inline constexpr uint32_t kTtPolygonType = 24;
+inline constexpr uint16_t kTtPrimLine = 1;
+inline constexpr uint16_t kTtPrimQSpline = 2;
+inline constexpr uint32_t kGdiError = 0xFFFFFFFF;
+
+struct GlyphMetrics {
+    uint32_t gmBlackBoxX;
+    uint32_t gmBlackBoxY;
+    int32_t gmptGlyphOriginX;
+    int32_t gmptGlyphOriginY;
+    int16_t gmCellIncX;
+    int16_t gmCellIncY;
+};
+
+// One selected font. Outline queries fail (kGdiError) when no face could be found.
+class GlyphFont {
+public:
+    virtual ~GlyphFont() = default;
+    // bufferSize 0: returns the size of the outline (0 for a glyph without one, such as a
+    // space). Otherwise writes the outline into buffer and returns its size, or kGdiError
+    // when bufferSize is too small. metrics is filled in both cases when the glyph exists.
+    virtual uint32_t GetGlyphOutline(uint8_t ch, GlyphMetrics& metrics, uint32_t bufferSize, void* buffer) = 0;
+};
+
+// Creates and selects the font described; never null (a font without a face fails queries).
+std::unique_ptr<GlyphFont> CreateGlyphFont(const LogFontA& logFont);
+
+}  // namespace dozevuv
+
+#endif

@@ -1,0 +1,22 @@
+// The render pass: model space in stored order, each entity with its resolved colour, block
+// references walked under composed transforms.
+#ifndef DOZEVUV_RENDER_RENDER_PASS_H
+#define DOZEVUV_RENDER_RENDER_PASS_H
+
+#include "database/drawing_database.h"
+#include "render/block_transform.h"
+#include "render/render_context.h"
+
+namespace dozevuv {
+
+// Draws every model-space entity of a live database into context.sink.
+void RenderModelSpace(DrawingDatabase& database, RenderContext& context);
+// Draws one entity (the caller's copies of its header and body) under the transform.
+void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeader header, const void* body,
+                  BlockTransform transform);
+// The colour number of an entity by the layer rule: 0..255, or -1 when its layer is off.
+int ResolveColour(DrawingDatabase& database, const EntityHeader& header);
+
+}  // namespace dozevuv
+
+#endif
