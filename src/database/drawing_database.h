@@ -47,9 +47,11 @@ DatabaseHandle CreateDatabase();
 int DestroyDatabase(DatabaseHandle& database);
 
 // Looks a record up or steps through a table; record is in (id and/or name) and out (a copy
-// of the record found). kind 0 searches all tables. Returns the id found, 0 if none.
+// of the record found). kind 0 searches all tables, so record must then hold any record
+// (TableRecordBuffer); steps need one of the four kinds. Returns the id found, 0 if none.
 uint32_t FindTableRecord(DrawingDatabase& database, uint32_t kind, uint32_t mode, void* record);
-// Adds a copy of record (its id is ignored) to the table; the new id, 0 if refused.
+// Adds a copy of record (its id is ignored) to the table; the new id, 0 if refused (table
+// full, name taken, a layer's non-zero linetypeId or a dimension style's textStyleId unknown).
 uint32_t AddTableRecord(DrawingDatabase& database, uint32_t kind, const void* record);
 // Block navigation (mode compared as a whole value); the id found, 0 if none.
 uint32_t NavigateBlocks(DrawingDatabase& database, uint32_t mode, BlockRecord& block);

@@ -30,24 +30,34 @@ struct EntityStore {
 int InitStore(EntityStore& store, uint32_t capacity);
 // Frees the store's bytes (not the vertex arrays of its records).
 void ReleaseStore(EntityStore& store);
+// Frees the vertex array of every POLYLINE, LEADER and LWPOLYLINE record of the store, once.
+void ReleaseVertexArrays(EntityStore& store);
 
 // Numbers the entity (lastId + 1) and stores it in model space (blockId 0) or the block with
-// that id. Returns the id, 0 if nothing was stored.
+// that id. body is left as it came; its vertex array stays the caller's. Returns the id, 0 if
+// nothing was stored (unknown kind or block, out of memory).
 uint32_t AddEntity(DrawingDatabase& database, uint32_t blockId, EntityHeader& header, const void* body);
 // Stores an entity whose header id is set: copies vertex arrays, builds a dimension block
 // when one is needed, appends. 1 stored, 0 not stored.
 int StoreEntity(DrawingDatabase& database, EntityStore& store, EntityHeader& header, void* body);
 // Appends header and body, growing by kStoreGrowth when the record does not fit. 1 or 0.
 int AppendRecord(EntityStore& store, EntityHeader& header, const void* body, uint16_t bodyLength);
-// Copies the record at the cursor into the buffers; returns the body length.
+// Copies the record at the cursor into the buffers; returns the body length (0 past the end).
+// TEXT, MTEXT and DIMENSION bodies are stored up to their text's NUL and INSERT bodies up to
+// their block name's, so body must hold a full body; its bytes after that NUL are unspecified.
 uint32_t ReadRecordAt(const EntityStore& store, EntityHeader& header, void* body);
+// Copies only the header of the record at offset; 1, or 0 when no record starts there.
+int ReadHeaderAt(const EntityStore& store, uint32_t offset, EntityHeader& header);
 // First, last or next record of model space (blockName null) or of a named block, or a
-// record by id (header.id). Returns the id of the record delivered, 0 if none.
+// record by id (header.id); previous is not supported. body must hold any body
+// (EntityBodyBuffer). Returns the id of the record delivered, 0 if none.
 uint32_t NavigateEntities(DrawingDatabase& database, const char* blockName, EntityHeader* header,
                           void* body, uint32_t mode, uint32_t* offset = nullptr);
 
 // The body length of a stored kind, 0 for kinds that are never stored.
 uint16_t BodyLength(uint16_t kind);
+// The bytes of this body that a store keeps: BodyLength, or less for bodies that end in text.
+uint16_t StoredBodyLength(uint16_t kind, const void* body);
 
 }  // namespace dozevuv
 

@@ -79,6 +79,14 @@ struct DimStyleRecord {
     uint32_t textStyleId;
 };
 
+// A buffer that holds a record of any of the four tables, for searches of all tables.
+union TableRecordBuffer {
+    LayerRecord layer;
+    LinetypeRecord linetype;
+    TextStyleRecord textStyle;
+    DimStyleRecord dimStyle;
+};
+
 struct BlockRecord {
     uint32_t id;
     char name[512];
