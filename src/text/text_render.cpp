@@ -1,0 +1,181 @@
+// TEXT and MTEXT as host calls: colour, BeginText, SHX strokes or, when no SHX file is found,
+// "Arial" outlines, then EndText. Every text that passes the layer check gets its EndText.
+#include "text/text_render.h"
+
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "base/host_units.h"
+#include "base/text.h"
+#include "platform/font_file.h"
+#include "platform/glyph_outline.h"
+#include "reader/sink.h"
+#include "render/aci_palette.h"
+#include "render/render_pass.h"
+#include "text/shx_text_renderer.h"
+#include "text/text_codes.h"
+#include "text/truetype_text_renderer.h"
+
+namespace dozevuv {
+
+namespace {
+
+// Width factor of SHX glyphs for MTEXT, and for a TEXT whose own factor is exactly zero.
+constexpr double kDefaultWidthFactor = 0.85;
+// Quadratic subdivision levels of the TrueType fallback.
+constexpr int kTextSubdivisionDepth = 3;
+constexpr std::string_view kShxExtension = ".SHX";
+
+// What the two renderers take from their bodies.
+struct TextJob {
+    double x, y;
+    double height;
+    double rotation;  // degrees
+    uint32_t styleId;
+    const char* text;  // the body's fixed buffer; not necessarily terminated
+    double widthFactor;
+    int generationFlags;
+    bool mtext;
+};
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
+    if (text.size() < suffix.size()) return false;
+    const std::string_view tail = text.substr(text.size() - suffix.size());
+    for (std::size_t i = 0; i < suffix.size(); ++i) {
+        if (AsciiLower(tail[i]) != AsciiLower(suffix[i])) return false;
+    }
+    return true;
+}
+
+// The body's text up to its terminator or the end of its buffer, whichever comes first.
+std::string_view BodyText(const char* text) {
+    const void* end = std::memchr(text, '\0', kTextCapacity);
+    return std::string_view(text, end ? static_cast<std::size_t>(static_cast<const char*>(end) - text)
+                                      : static_cast<std::size_t>(kTextCapacity));
+}
+
+// The last path component: a drawing names a font, never where it lives, so folders in its
+// font file (absolute, "..", another system's drive) cannot lead outside the font folder.
+std::string_view LastPathComponent(std::string_view path) {
+    for (std::size_t i = path.size(); i > 0; --i) {
+        if (IsPathSeparator(path[i - 1])) return path.substr(i);
+    }
+    return path;
+}
+
+// The SHX file for the style's font file (or the default name): its path in path, false when
+// no such file exists or a name or path is longer than the buffers hold.
+bool FindShxFile(const RenderContext& context, const TextStyleRecord& style, char* path, std::size_t capacity) {
+    std::string_view name = LastPathComponent(std::string_view(style.fontFile, TextLength(style.fontFile)));
+    if (name.empty()) name = std::string_view(context.defaultFontName, TextLength(context.defaultFontName));
+    char fileName[kPathCapacity];
+    const std::size_t extension = EndsWithIgnoringCase(name, kShxExtension) ? 0 : kShxExtension.size();
+    if (name.empty() || name.size() + extension >= sizeof fileName) return false;
+    std::memcpy(fileName, name.data(), name.size());
+    std::memcpy(fileName + name.size(), kShxExtension.data(), extension);
+    fileName[name.size() + extension] = '\0';
+
+    char folder[kPathCapacity];
+    CopyText(folder, std::string_view(context.fontFolder, TextLength(context.fontFolder)));
+    if (!JoinFontPath(path, capacity, folder, fileName)) return false;
+    if (IsRegularFile(path)) return true;
+    char storedName[kPathCapacity];
+    return FindNameIgnoringCase(folder, fileName, storedName, sizeof storedName) &&
+           JoinFontPath(path, capacity, folder, storedName);
+}
+
+LogFontA ArialLogFont() {
+    LogFontA logFont{};
+    logFont.lfWeight = 0;          // FW_DONTCARE
+    logFont.lfCharSet = 0;         // ANSI_CHARSET
+    logFont.lfOutPrecision = 4;    // OUT_TT_PRECIS
+    logFont.lfQuality = 3;         // NONANTIALIASED_QUALITY
+    logFont.lfPitchAndFamily = 0;
+    CopyText(logFont.lfFaceName, "Arial");
+    return logFont;
+}
+
+void RenderTextJob(DrawingDatabase& database, RenderContext& context, const EntityHeader& header,
+                   const TextJob& job, const BlockTransform& transform) {
+    const int colour = ResolveColour(database, header);
+    if (colour < 0) return;
+    IReaderSink* sink = context.sink;
+    sink->SetColor(AciPalette[static_cast<std::size_t>(colour)]);
+
+    // Text follows its block like any other geometry: the insertion point takes the whole
+    // transform, the baseline turns with the block, and the height follows the y scale.
+    const double height = job.height * std::fabs(transform.scaleY);
+    const double angle = (job.rotation + transform.rotation) * kDegreesToRadians;
+    const LogFontA logFont = ArialLogFont();
+
+    TextStyleRecord style{};
+    if (job.styleId != 0) {
+        style.id = job.styleId;
+        if (FindTableRecord(database, kTableStyle, kNavById, &style) == 0) style = TextStyleRecord{};
+    }
+
+    char source[kTextCapacity];
+    CopyText(source, BodyText(job.text));
+    char display[kTextCapacity];
+    const int length = job.mtext ? StripMTextCodes(source, display) : TranslateTextCodes(source, display);
+
+    double originX = 0.0;
+    double originY = 0.0;
+    TransformPoint(transform, job.x, job.y, originX, originY);
+    sink->BeginText(display, length, ToHostInt(originX * context.unitFactor),
+                    ToHostInt(originY * context.unitFactor), angle, 0, 0, 0, 0, 0);
+
+    char path[kPathCapacity];
+    ShxTextRenderer shx(sink, originX, originY, context.unitFactor, angle);
+    if (FindShxFile(context, style, path, sizeof path) && shx.LoadFont(path)) {
+        shx.SetGenerationFlags(job.generationFlags);
+        shx.DrawString(display, height, job.widthFactor);
+    } else {
+        TrueTypeTextRenderer outlines(logFont, sink, originX, originY, context.unitFactor, angle);
+        outlines.SetSubdivisionDepth(kTextSubdivisionDepth);
+        outlines.DrawString(display, height);
+    }
+    sink->EndText();
+}
+
+}  // namespace
+
+void RenderText(DrawingDatabase& database, RenderContext& context, const EntityHeader& header,
+                const TextBody& body, const BlockTransform& transform) {
+    const TextJob job{body.insertion[0],
+                      body.insertion[1],
+                      body.height,
+                      body.rotation,
+                      body.styleId,
+                      body.text,
+                      body.widthFactor == 0.0 ? kDefaultWidthFactor : body.widthFactor,
+                      body.generationFlags,
+                      false};
+    RenderTextJob(database, context, header, job, transform);
+}
+
+void RenderMText(DrawingDatabase& database, RenderContext& context, const EntityHeader& header,
+                 const MTextBody& body, const BlockTransform& transform) {
+    const TextJob job{body.insertion[0], body.insertion[1], body.height, body.rotation, body.styleId,
+                      body.text,         kDefaultWidthFactor, 0,        true};
+    RenderTextJob(database, context, header, job, transform);
+}
+
+bool JoinFontPath(char* destination, std::size_t capacity, const char* folder, const char* name) {
+    const std::size_t folderLength = std::strlen(folder);
+    const std::size_t nameLength = std::strlen(name);
+    const bool separator = folderLength != 0 && !IsPathSeparator(folder[folderLength - 1]);
+    const std::size_t total = folderLength + (separator ? 1 : 0) + nameLength;
+    if (capacity == 0 || total >= capacity) return false;
+    std::memcpy(destination, folder, folderLength);
+    std::size_t at = folderLength;
+    if (separator) destination[at++] = kPathSeparator;
+    std::memcpy(destination + at, name, nameLength);
+    destination[total] = '\0';
+    return true;
+}
+
+}  // namespace dozevuv
