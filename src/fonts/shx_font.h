@@ -3,6 +3,8 @@
 #ifndef DOZEVUV_FONTS_SHX_FONT_H
 #define DOZEVUV_FONTS_SHX_FONT_H
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -14,27 +16,40 @@ inline constexpr uint32_t kNoShape = 0xFFFFFFFF;
 // Zero bytes after the file's own: a shape running past the end meets command 0.
 inline constexpr int kShxPadding = 105;
 
+// Immutable once read, so one loaded font can serve any number of texts at the same time.
 struct ShxFontData {
-    std::vector<uint8_t> fileBytes;  // the file, then kShxPadding zero bytes
-    uint32_t shapeOffsets[256];      // first command byte per code, kNoShape if none
-    int fontHeight;                  // design-grid height that maps to the text height
+    std::vector<uint8_t> fileBytes;             // the file, then kShxPadding zero bytes
+    std::array<uint32_t, 256> shapeOffsets{};   // first command byte per code, kNoShape if none
+    int fontHeight = 0;                         // design-grid height that maps to the text height
+    std::size_t FileSize() const { return fileBytes.size() - kShxPadding; }
 };
+
+// Reads and indexes the SHX file at path: unifont when it starts with the unifont signature in
+// any letter case, shape font otherwise. Null when the file cannot be opened or memory runs out;
+// a file of any other content still yields a (possibly empty) font.
+std::shared_ptr<const ShxFontData> ReadShxFontData(const char* path);
 
 class ShxFont {
 public:
     ShxFont();
     virtual ~ShxFont();
+    ShxFont(const ShxFont&) = delete;
+    ShxFont& operator=(const ShxFont&) = delete;
     // Segment output of DrawString, always as a MoveTo/LineTo pair; nothing in this class.
     virtual void LineTo(double x, double y);
     virtual void MoveTo(double x, double y);
 
-    // Releases any font, then reads and indexes the file; true when a font is loaded.
+    // Releases any font, then reads and indexes the file; true when a font is loaded. A path
+    // that does not fit fontPath loads nothing rather than a cut-off name.
     bool LoadFont(const char* path);
+    // Releases any font and draws with an already loaded one, shared with its other users.
+    void AdoptFont(std::shared_ptr<const ShxFontData> fontData);
     void ReleaseFont();
     bool IsLoaded() const { return fontData_ != nullptr; }
     const ShxFontData* FontData() const { return fontData_.get(); }
 
-    // Draws the display string at the given height and width factor, from (0, 0).
+    // Draws the display string at the given height and width factor, from (0, 0). Allocates
+    // nothing; a font with fontHeight 0 draws nothing.
     void DrawString(const char* text, double height, double widthFactor);
     // Turns (x, y) by t radians counter-clockwise.
     static void RotateVector(double vector[2], double t);
@@ -43,7 +58,7 @@ protected:
     void ReadFontFile();
 
 private:
-    std::unique_ptr<ShxFontData> fontData_;
+    std::shared_ptr<const ShxFontData> fontData_;
     char fontPath_[kFontPathCapacity];
 };
 
