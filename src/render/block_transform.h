@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "database/entity_records.h"
+
 namespace dozevuv {
 
 // pi / 180 from pi written as 3.1415926535: every degree-to-radian conversion uses it.
@@ -29,6 +31,39 @@ void TransformPoint(const BlockTransform& t, double x, double y, double& outX, d
 HostPoint MapPoint(const BlockTransform& t, double unitFactor, double x, double y);
 // A length in host units: |scaleX| times unitFactor, truncated toward zero.
 int32_t MapLength(const BlockTransform& t, double unitFactor, double length);
+
+// One transform with its sine and cosine worked out once, for entities with many points. The
+// trigonometry is skipped when the rotation is exactly 0; the results are the same.
+class PointMapper {
+public:
+    PointMapper(const BlockTransform& t, double unitFactor);
+    void Transform(double x, double y, double& outX, double& outY) const {
+        if (rotated_) {
+            outX = x * t_.scaleX * cos_ - y * t_.scaleY * sin_ + t_.offsetX;
+            outY = x * t_.scaleX * sin_ + y * t_.scaleY * cos_ + t_.offsetY;
+        } else {
+            outX = x * t_.scaleX + t_.offsetX;
+            outY = y * t_.scaleY + t_.offsetY;
+        }
+    }
+    HostPoint Map(double x, double y) const;
+
+private:
+    BlockTransform t_;
+    double unitFactor_;
+    double cos_ = 1.0;
+    double sin_ = 0.0;
+    bool rotated_;
+};
+
+// The transform for the entities of a block referenced by an INSERT under t: a block point p
+// lands at t(insertion + R(rotation) S(scale) (p - basePoint)); exact while t's scale is uniform.
+BlockTransform ComposeInsert(const BlockTransform& t, const InsertBody& insert, double baseX, double baseY);
+// The transform for the entities of a dimension's block under t: moved to t(point12), with
+// t's own scale and rotation.
+BlockTransform ComposeDimension(const BlockTransform& t, const DimensionBody& dimension);
+// True when the transform turns the drawing over (its axis scales have opposite signs).
+inline bool IsMirrored(const BlockTransform& t) { return t.scaleX * t.scaleY < 0.0; }
 
 }  // namespace dozevuv
 

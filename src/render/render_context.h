@@ -6,6 +6,7 @@
 #include <bitset>
 
 #include "database/drawing_database.h"
+#include "render/point_buffer.h"
 
 class IReaderSink;
 
@@ -20,6 +21,7 @@ struct RenderContext {
     char defaultFontName[kPathCapacity];  // font for styles without a font file
     int depth;                            // block levels below model space
     std::bitset<kMaxBlocks> walking;      // block indices whose walk is in progress
+    PointBuffer points;                   // host points of polylines and leaders, reused
 };
 
 }  // namespace dozevuv

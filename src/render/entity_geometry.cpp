@@ -1,0 +1,146 @@
+// Lines, circles, arcs, solids, polylines and leaders sent to the host in integer host units.
+// Point arrays live in the context's reused buffer only for the duration of the host call.
+#include "render/entity_geometry.h"
+
+#include <climits>
+#include <cmath>
+#include <cstddef>
+
+#include "reader/sink.h"
+
+namespace dozevuv {
+namespace {
+
+// The host counts points in an int, and the buffer holds one pair more than the vertices.
+constexpr uint32_t kMaxVertices = INT_MAX / 2 - 1;
+// An arc's end angle is raised by whole turns until it passes the start; beyond these bounds
+// the turns are taken in one step (same result up to rounding, and the loop always ends).
+constexpr double kMaxArcTurns = 4096.0;
+constexpr double kExactTurnLimit = 1.0e12;
+
+void Put(int* points, std::size_t index, HostPoint p) {
+    points[2 * index] = p.x;
+    points[2 * index + 1] = p.y;
+}
+
+// Where the direction at angle degrees points after the signs of the transform's axis scales,
+// before its rotation: negative scales on both axes are a half turn, on one axis a reflection.
+double ScaledAngle(const BlockTransform& t, double degrees) {
+    if (t.scaleX < 0.0 && t.scaleY < 0.0) return degrees + 180.0;
+    if (t.scaleX < 0.0) return 180.0 - degrees;
+    if (t.scaleY < 0.0) return -degrees;
+    return degrees;
+}
+
+}  // namespace
+
+void DrawLineEntity(RenderContext& context, const LineBody& line, const BlockTransform& t) {
+    const PointMapper mapper(t, context.unitFactor);
+    const HostPoint start = mapper.Map(line.start[0], line.start[1]);
+    const HostPoint end = mapper.Map(line.end[0], line.end[1]);
+    context.sink->DrawLine(start.x, start.y, end.x, end.y);
+}
+
+void DrawCircleEntity(RenderContext& context, const CircleBody& circle, const BlockTransform& t) {
+    const HostPoint centre = MapPoint(t, context.unitFactor, circle.centre[0], circle.centre[1]);
+    context.sink->DrawCircle(centre.x, centre.y, MapLength(t, context.unitFactor, circle.radius));
+}
+
+void DrawArcEntity(RenderContext& context, const ArcBody& arc, const BlockTransform& t) {
+    const double start = arc.startAngle;
+    double end = arc.endAngle;
+    // An arc without finite angles has no shape to send (and would never end the loop below).
+    if (!std::isfinite(start) || !std::isfinite(end)) return;
+    if (start > end && (start - end > kMaxArcTurns * 360.0 || std::fabs(end) > kExactTurnLimit)) {
+        // Too many turns to step through, or too large for a step of 360 to register.
+        const double rest = std::fmod(start - end, 360.0);
+        end = start + (rest == 0.0 ? 0.0 : 360.0 - rest);
+    } else {
+        while (start > end) end += 360.0;
+    }
+    const double sweep = end - start;
+    // Mirrored, the image runs clockwise from the image of the start; counter-clockwise it runs
+    // from the image of the end over the same sweep.
+    const double drawnStart = ScaledAngle(t, IsMirrored(t) ? end : start);
+    const HostPoint centre = MapPoint(t, context.unitFactor, arc.centre[0], arc.centre[1]);
+    context.sink->DrawArc(centre.x, centre.y, MapLength(t, context.unitFactor, arc.radius),
+                          (drawnStart + t.rotation) * kDegreesToRadians, sweep * kDegreesToRadians);
+}
+
+void DrawSolidEntity(RenderContext& context, const SolidBody& solid, const BlockTransform& t) {
+    const PointMapper mapper(t, context.unitFactor);
+    static constexpr int kOutlineOrder[4] = {0, 1, 3, 2};
+    int points[8];
+    for (std::size_t i = 0; i < 4; ++i) {
+        const double* corner = solid.corners[kOutlineOrder[i]];
+        Put(points, i, mapper.Map(corner[0], corner[1]));
+    }
+    context.sink->DrawPolygon(4, points);
+}
+
+void DrawPolylineEntity(RenderContext& context, const PolylineBody& polyline, const BlockTransform& t) {
+    const uint32_t count = polyline.vertices != nullptr ? polyline.vertexCount : 0;
+    if (count < 2 || count > kMaxVertices) return;
+    int* points = context.points.Reserve(std::size_t{count} + 1);
+    if (points == nullptr) return;
+    const PointMapper mapper(t, context.unitFactor);
+    for (uint32_t i = 0; i < count; ++i) {
+        const double* position = polyline.vertices[i].position;
+        Put(points, i, mapper.Map(position[0], position[1]));
+    }
+    int sent = static_cast<int>(count);
+    if ((polyline.flags & 1) != 0) {
+        points[2 * sent] = points[0];
+        points[2 * sent + 1] = points[1];
+        ++sent;
+    }
+    context.sink->DrawPolyline(sent, points);
+}
+
+void DrawLwPolylineEntity(RenderContext& context, const LwPolylineBody& polyline, const BlockTransform& t) {
+    const uint32_t count = polyline.vertices != nullptr ? polyline.vertexCount : 0;
+    if (count > kMaxVertices) return;
+    int* points = context.points.Reserve(std::size_t{count} + 1);
+    if (points == nullptr) return;
+    const PointMapper mapper(t, context.unitFactor);
+    for (uint32_t i = 0; i < count; ++i) Put(points, i, mapper.Map(polyline.vertices[i].x, polyline.vertices[i].y));
+    int sent = static_cast<int>(count);
+    if ((polyline.flags & 1) != 0 && count >= 1) {
+        points[2 * sent] = points[0];
+        points[2 * sent + 1] = points[1];
+        ++sent;
+    }
+    if (polyline.constantWidth != 0.0) {
+        context.sink->SetLineWidth(MapLength(t, context.unitFactor, polyline.constantWidth));
+        context.sink->DrawPolyline(sent, points);
+        context.sink->SetLineWidth(0);
+    } else {
+        context.sink->DrawPolyline(sent, points);
+    }
+}
+
+void DrawLeaderEntity(RenderContext& context, const LeaderBody& leader, double arrowSize, const BlockTransform& t) {
+    const uint32_t count = leader.vertices != nullptr ? leader.vertexCount : 0;
+    if (count > kMaxVertices) return;
+    // Three pairs at least: the arrowhead reuses the buffer once the line has been sent.
+    int* points = context.points.Reserve(count < 2 ? 3 : std::size_t{count} + 1);
+    if (points == nullptr) return;
+    const PointMapper mapper(t, context.unitFactor);
+    for (uint32_t i = 0; i < count; ++i) Put(points, i, mapper.Map(leader.vertices[i].x, leader.vertices[i].y));
+    context.sink->DrawPolyline(static_cast<int>(count), points);
+    if (arrowSize == 0.0 || count < 2) return;
+
+    // The arrowhead is built in the leader's own coordinates and mapped like its vertices, so
+    // it turns and scales with the leader and keeps its tip on the first vertex.
+    const PlanarVertex& tip = leader.vertices[0];
+    const PlanarVertex& next = leader.vertices[1];
+    const double direction = std::atan2(next.y - tip.y, next.x - tip.x);
+    const double upper = direction + kLeaderArrowHalfAngle;
+    const double lower = direction - kLeaderArrowHalfAngle;
+    Put(points, 0, mapper.Map(tip.x + arrowSize * std::cos(upper), tip.y + arrowSize * std::sin(upper)));
+    Put(points, 1, mapper.Map(tip.x, tip.y));
+    Put(points, 2, mapper.Map(tip.x + arrowSize * std::cos(lower), tip.y + arrowSize * std::sin(lower)));
+    context.sink->DrawPolygon(3, points);
+}
+
+}  // namespace dozevuv

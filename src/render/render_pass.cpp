@@ -1,0 +1,131 @@
+// The render pass: model space in stored order, colours resolved per entity, blocks of INSERTs
+// and DIMENSIONs walked under composed transforms. Every walk ends: a block already being walked
+// is not entered again and nesting stops at limits::kMaxBlockDepth.
+#include "render/render_pass.h"
+
+#include "base/limits.h"
+#include "base/text.h"
+#include "reader/sink.h"
+#include "render/aci_palette.h"
+#include "render/entity_geometry.h"
+#include "text/text_render.h"
+
+namespace dozevuv {
+namespace {
+
+// The layer with this id, read in place: the pass looks a layer up for
+// every entity, so it scans the table without copying records. Null when there is none.
+const LayerRecord* FindLayer(const DrawingDatabase& database, uint32_t layerId) {
+    if (layerId == 0) return nullptr;
+    const uint32_t count = database.layerCount < kMaxLayers ? database.layerCount : kMaxLayers;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (database.layers[i].id == layerId) return &database.layers[i];
+    }
+    return nullptr;
+}
+
+// Draws the entities of the block at blockIndex; BYBLOCK entities take colour. Each level keeps
+// its own header and body copies, since the walk of the enclosing store is still going on.
+void WalkBlock(DrawingDatabase& database, RenderContext& context, int blockIndex, int colour,
+               const BlockTransform& transform) {
+    if (blockIndex < 0 || context.depth >= limits::kMaxBlockDepth || context.walking.test(blockIndex)) return;
+    const char* name = database.blocks[blockIndex].name;
+    EntityHeader header;
+    EntityBodyBuffer body;
+    context.walking.set(blockIndex);
+    ++context.depth;
+    for (uint32_t id = NavigateEntities(database, name, &header, &body, kNavFirst); id != 0;
+         id = NavigateEntities(database, name, &header, &body, kNavNext)) {
+        if (header.colour == kColourByBlock) header.colour = static_cast<int16_t>(colour);
+        RenderEntity(database, context, header, &body, transform);
+    }
+    --context.depth;
+    context.walking.reset(blockIndex);
+}
+
+void RenderInsert(DrawingDatabase& database, RenderContext& context, int colour, const InsertBody& insert,
+                  const BlockTransform& transform) {
+    int index = BlockIndexById(database, insert.blockId);
+    // The name is the fallback for an INSERT stored before its block was defined.
+    if (index < 0 && TextLength(insert.blockName) < sizeof insert.blockName) {
+        index = BlockIndexByName(database, insert.blockName);
+    }
+    if (index < 0) return;
+    const BlockRecord& block = database.blocks[index];
+    WalkBlock(database, context, index, colour,
+              ComposeInsert(transform, insert, block.basePoint[0], block.basePoint[1]));
+}
+
+void RenderDimension(DrawingDatabase& database, RenderContext& context, int colour,
+                     const DimensionBody& dimension, const BlockTransform& transform) {
+    if (dimension.blockId == 0) return;
+    WalkBlock(database, context, BlockIndexById(database, dimension.blockId), colour,
+              ComposeDimension(transform, dimension));
+}
+
+}  // namespace
+
+int ResolveColour(DrawingDatabase& database, const EntityHeader& header) {
+    int colour = header.colour;
+    const LayerRecord* layer = FindLayer(database, header.layerId);
+    if (layer == nullptr) {
+        if (colour >= kColourByLayer) colour = 0;
+    } else if (layer->colour < 0) {
+        return -1;
+    } else if (colour == kColourByBlock || colour == kColourByLayer) {
+        colour = layer->colour;
+    }
+    return colour >= 0 && colour <= 255 ? colour : 0;
+}
+
+void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeader header, const void* body,
+                  BlockTransform transform) {
+    if (context.sink == nullptr || body == nullptr) return;
+    // A TEXT resolves and sends its own colour.
+    if (header.kind == kKindText) {
+        RenderText(database, context, header, *static_cast<const TextBody*>(body), transform);
+        return;
+    }
+    const int colour = ResolveColour(database, header);
+    if (colour < 0) return;
+    context.sink->SetColor(AciPalette[static_cast<std::size_t>(colour)]);
+    context.sink->SetColorIndex(colour);
+
+    switch (header.kind) {
+        case kKindLine: DrawLineEntity(context, *static_cast<const LineBody*>(body), transform); break;
+        case kKindCircle: DrawCircleEntity(context, *static_cast<const CircleBody*>(body), transform); break;
+        case kKindArc: DrawArcEntity(context, *static_cast<const ArcBody*>(body), transform); break;
+        case kKindSolid: DrawSolidEntity(context, *static_cast<const SolidBody*>(body), transform); break;
+        case kKindPolyline:
+            DrawPolylineEntity(context, *static_cast<const PolylineBody*>(body), transform);
+            break;
+        case kKindLwPolyline:
+            DrawLwPolylineEntity(context, *static_cast<const LwPolylineBody*>(body), transform);
+            break;
+        case kKindLeader:
+            DrawLeaderEntity(context, *static_cast<const LeaderBody*>(body), database.dimArrowSize, transform);
+            break;
+        case kKindMText: RenderMText(database, context, header, *static_cast<const MTextBody*>(body), transform); break;
+        case kKindInsert:
+            RenderInsert(database, context, colour, *static_cast<const InsertBody*>(body), transform);
+            break;
+        case kKindDimension:
+            RenderDimension(database, context, colour, *static_cast<const DimensionBody*>(body), transform);
+            break;
+        default: break;  // POINT, ELLIPSE: the colour calls are all they send
+    }
+}
+
+void RenderModelSpace(DrawingDatabase& database, RenderContext& context) {
+    if (database.live == 0 || context.sink == nullptr) return;
+    context.depth = 0;
+    context.walking.reset();
+    EntityHeader header;
+    EntityBodyBuffer body;
+    for (uint32_t id = NavigateEntities(database, nullptr, &header, &body, kNavFirst); id != 0;
+         id = NavigateEntities(database, nullptr, &header, &body, kNavNext)) {
+        RenderEntity(database, context, header, &body, BlockTransform{});
+    }
+}
+
+}  // namespace dozevuv
