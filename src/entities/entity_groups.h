@@ -1,0 +1,64 @@
+// The group loop shared by every kind reader and the groups common to all kinds. A loop ends
+// at the first group 0 pair, which the group reader also delivers at the end of the file.
+#ifndef DOZEVUV_ENTITIES_ENTITY_GROUPS_H
+#define DOZEVUV_ENTITIES_ENTITY_GROUPS_H
+
+#include <cstdint>
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "dxf/group_reader.h"
+#include "entities/parsed_entity.h"
+
+namespace dozevuv {
+
+// Reads pairs into reader.currentPair, marking before each, and hands every pair with a
+// non-zero code to apply; returns on the group 0 pair, the mark just before it.
+template <typename Apply>
+void ReadEntityGroups(GroupReader& reader, Apply&& apply) {
+    GroupPair& pair = reader.currentPair;
+    for (;;) {
+        MarkPosition(reader);
+        ReadPair(reader, pair);
+        if (pair.code == 0) return;
+        apply(pair);
+    }
+}
+
+// Groups 8, 6 and 62, and 39 and 48 unless the kind leaves them out; true when applied.
+inline bool ApplyCommonGroup(const GroupPair& pair, ParsedEntity& entity, bool readsThickness = true) {
+    switch (pair.code) {
+        case 8: CopyText(entity.layerName, pair.value); return true;
+        case 6: CopyText(entity.linetypeName, pair.value); return true;
+        // Colour numbers keep their low 16 bits.
+        case 62: entity.colour = static_cast<int16_t>(ParseInt(pair.value)); return true;
+        case 39:
+            if (!readsThickness) return false;
+            entity.thickness = ParseReal(pair.value);
+            return true;
+        case 48:
+            if (!readsThickness) return false;
+            entity.linetypeScale = ParseReal(pair.value);
+            return true;
+        default: return false;
+    }
+}
+
+// Sets one component of a point from a coordinate group whose code is base, base + 10 or
+// base + 20 (x, y, z); true when the code belongs to the point.
+inline bool ApplyPointGroup(const GroupPair& pair, int base, double (&point)[3]) {
+    const int offset = pair.code - base;
+    if (offset != 0 && offset != 10 && offset != 20) return false;
+    point[offset / 10] = ParseReal(pair.value);
+    return true;
+}
+
+// Replaces the kind record with a zeroed one of type Record and returns it.
+template <typename Record>
+Record& ResetRecord(ParsedEntityData& data) {
+    return data.emplace<Record>();
+}
+
+}  // namespace dozevuv
+
+#endif

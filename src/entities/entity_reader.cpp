@@ -1,0 +1,103 @@
+// ReadEntity: recognises the entity by its group 0 name, skips kinds that are not read, and
+// notices the end of the section or block. Every path consumes input or returns 0.
+#include "entities/entity_reader.h"
+
+#include <cstring>
+
+namespace dozevuv {
+namespace {
+
+using KindReader = int (*)(GroupReader&, ParsedEntity&, ParsedEntityData&);
+
+struct KindEntry {
+    const char* name;
+    KindReader read;
+};
+
+// Exact, case-sensitive names; "line" in lower case is an unknown entity.
+constexpr KindEntry kKindReaders[] = {
+    {"ARC", ReadArcEntity},           {"CIRCLE", ReadCircleEntity},   {"DIMENSION", ReadDimensionEntity},
+    {"ELLIPSE", ReadEllipseEntity},   {"INSERT", ReadInsertEntity},   {"LINE", ReadLineEntity},
+    {"POLYLINE", ReadPolylineEntity}, {"POINT", ReadPointEntity},     {"SOLID", ReadSolidEntity},
+    {"TEXT", ReadTextEntity},         {"LWPOLYLINE", ReadLwPolylineEntity}, {"LEADER", ReadLeaderEntity},
+    {"HATCH", ReadHatchEntity},       {"MTEXT", ReadMTextEntity},
+};
+
+KindReader FindKindReader(const char* name) {
+    for (const KindEntry& entry : kKindReaders) {
+        if (std::strcmp(entry.name, name) == 0) return entry.read;
+    }
+    return nullptr;
+}
+
+bool Is(const GroupPair& pair, const char* value) { return std::strcmp(pair.value, value) == 0; }
+
+// Handles the pair in currentPair after the entity: gives back anything that is not the end,
+// and at the end of a block passes over the groups of its ENDBLK.
+int FinishEntity(GroupReader& reader, bool inBlock, int result) {
+    GroupPair& pair = reader.currentPair;
+    if (!inBlock) {
+        if (pair.code == 0 && Is(pair, "ENDSEC")) {
+            reader.sectionState = kSectionNone;
+        } else {
+            RestorePosition(reader);
+        }
+        return result;
+    }
+    if (pair.code != 0 || !Is(pair, "ENDBLK")) {
+        RestorePosition(reader);
+        return result;
+    }
+    reader.blockOpen = 0;
+    do {
+        MarkPosition(reader);
+        ReadPair(reader, pair);
+    } while (pair.code != 0);
+    if (Is(pair, "ENDSEC")) {
+        reader.sectionState = kSectionNone;
+    } else {
+        RestorePosition(reader);
+    }
+    return result;
+}
+
+}  // namespace
+
+void ResetParsedEntity(ParsedEntity& entity) {
+    entity = ParsedEntity{};
+    entity.colour = kColourByLayer;
+    entity.linetypeScale = 1.0;
+    entity.extrusion[2] = 1.0;
+}
+
+int ReadEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
+    const bool inBlock = reader.sectionState == kSectionBlocks && reader.blockOpen != 0;
+    if (reader.sectionState != kSectionEntities && !inBlock) return 0;
+
+    GroupPair& pair = reader.currentPair;
+    MarkPosition(reader);
+    ReadPair(reader, pair);
+    if (pair.code != 0) {
+        RestorePosition(reader);
+        return 0;
+    }
+    ResetParsedEntity(entity);
+    data.emplace<std::monostate>();
+
+    for (;;) {
+        if (Is(pair, "ENDBLK") || Is(pair, "ENDSEC")) return FinishEntity(reader, inBlock, 0);
+        if (KindReader read = FindKindReader(pair.value)) {
+            read(reader, entity, data);
+            return FinishEntity(reader, inBlock, 1);
+        }
+        // An entity of a kind that is not read: pass over its groups. The mark follows each
+        // pair so that a pair given back is the group 0 pair just read.
+        do {
+            MarkPosition(reader);
+            ReadPair(reader, pair);
+        } while (pair.code != 0);
+        if (reader.position >= reader.fileSize) return FinishEntity(reader, inBlock, 0);
+    }
+}
+
+}  // namespace dozevuv

@@ -1,0 +1,111 @@
+// Kind readers of the entities whose data is a fixed set of numbers, and HATCH, which is read
+// through and kept nowhere. Extrusion groups are not read: stored extrusion is always +Z.
+#include "entities/entity_groups.h"
+#include "entities/entity_reader.h"
+
+namespace dozevuv {
+
+int ReadLineEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
+    LineBody& line = ResetRecord<LineBody>(data);
+    entity.kind = kKindLine;
+    ReadEntityGroups(reader, [&](const GroupPair& pair) {
+        if (ApplyCommonGroup(pair, entity) || ApplyPointGroup(pair, 10, line.start)) return;
+        ApplyPointGroup(pair, 11, line.end);
+    });
+    return 1;
+}
+
+int ReadPointEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
+    PointBody& point = ResetRecord<PointBody>(data);
+    entity.kind = kKindPoint;
+    ReadEntityGroups(reader, [&](const GroupPair& pair) {
+        if (ApplyCommonGroup(pair, entity)) return;
+        ApplyPointGroup(pair, 10, point.position);
+    });
+    return 1;
+}
+
+int ReadCircleEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
+    CircleBody& circle = ResetRecord<CircleBody>(data);
+    entity.kind = kKindCircle;
+    ReadEntityGroups(reader, [&](const GroupPair& pair) {
+        if (ApplyCommonGroup(pair, entity) || ApplyPointGroup(pair, 10, circle.centre)) return;
+        if (pair.code == 40) circle.radius = ParseReal(pair.value);
+    });
+    return 1;
+}
+
+int ReadArcEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
+    ArcBody& arc = ResetRecord<ArcBody>(data);
+    entity.kind = kKindArc;
+    ReadEntityGroups(reader, [&](const GroupPair& pair) {
+        if (ApplyCommonGroup(pair, entity) || ApplyPointGroup(pair, 10, arc.centre)) return;
+        // Angles stay as read: a start above the end is the render pass's concern.
+        switch (pair.code) {
+            case 40: arc.radius = ParseReal(pair.value); break;
+            case 50: arc.startAngle = ParseReal(pair.value); break;
+            case 51: arc.endAngle = ParseReal(pair.value); break;
+            default: break;
+        }
+    });
+    return 1;
+}
+
+int ReadEllipseEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
+    EllipseBody& ellipse = ResetRecord<EllipseBody>(data);
+    entity.kind = kKindEllipse;
+    ReadEntityGroups(reader, [&](const GroupPair& pair) {
+        if (ApplyCommonGroup(pair, entity) || ApplyPointGroup(pair, 10, ellipse.centre) ||
+            ApplyPointGroup(pair, 11, ellipse.majorAxisEnd)) {
+            return;
+        }
+        switch (pair.code) {
+            case 40: ellipse.ratio = ParseReal(pair.value); break;
+            case 41: ellipse.startParam = ParseReal(pair.value); break;
+            case 42: ellipse.endParam = ParseReal(pair.value); break;
+            default: break;
+        }
+    });
+    return 1;
+}
+
+int ReadSolidEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
+    SolidBody& solid = ResetRecord<SolidBody>(data);
+    entity.kind = kKindSolid;
+    ReadEntityGroups(reader, [&](const GroupPair& pair) {
+        if (ApplyCommonGroup(pair, entity)) return;
+        for (int corner = 0; corner < 4; ++corner) {
+            if (ApplyPointGroup(pair, 10 + corner, solid.corners[corner])) return;
+        }
+    });
+    return 1;
+}
+
+int ReadInsertEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
+    InsertRecord& insert = ResetRecord<InsertRecord>(data);
+    insert.scale[0] = insert.scale[1] = insert.scale[2] = 1.0;
+    entity.kind = kKindInsert;
+    // Thickness and linetype scale are not read for INSERT, nor the array counts and spacings
+    // (70, 71, 44, 45): each reference draws its block once.
+    ReadEntityGroups(reader, [&](const GroupPair& pair) {
+        if (ApplyCommonGroup(pair, entity, false) || ApplyPointGroup(pair, 10, insert.insertion)) return;
+        switch (pair.code) {
+            case 2: CopyText(insert.blockName, pair.value); break;
+            case 41: insert.scale[0] = ParseReal(pair.value); break;
+            case 42: insert.scale[1] = ParseReal(pair.value); break;
+            case 43: insert.scale[2] = ParseReal(pair.value); break;
+            case 50: insert.rotation = ParseReal(pair.value); break;
+            default: break;
+        }
+    });
+    return 1;
+}
+
+int ReadHatchEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
+    ResetRecord<HatchRecord>(data);
+    entity.kind = kKindHatch;
+    ReadEntityGroups(reader, [&](const GroupPair& pair) { ApplyCommonGroup(pair, entity); });
+    return 1;
+}
+
+}  // namespace dozevuv

@@ -1,0 +1,102 @@
+// Parsed entities: what the entity readers make of one DXF entity before its names are
+// resolved. Vertex arrays are owned by the parsed record and released when it is replaced.
+#ifndef DOZEVUV_ENTITIES_PARSED_ENTITY_H
+#define DOZEVUV_ENTITIES_PARSED_ENTITY_H
+
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+#include "database/entity_records.h"
+
+namespace dozevuv {
+
+// The part common to every kind. Extrusion is never read from the file: it stays (0, 0, 1).
+struct ParsedEntity {
+    uint16_t kind;
+    char layerName[kNameCapacity];
+    char linetypeName[kNameCapacity];
+    int16_t colour;
+    double thickness;
+    double linetypeScale;
+    double extrusion[3];
+};
+
+// INSERT before its block name is resolved.
+struct InsertRecord {
+    double insertion[3];
+    double scale[3];
+    double rotation;  // degrees
+    char blockName[kNameCapacity];
+};
+
+// HATCH is read through so that its groups never reach another reader; nothing is kept.
+struct HatchRecord {};
+
+// Vertices in the reverse of their file order: the last VERTEX read is element 0.
+struct PolylineRecord {
+    std::vector<PolylineVertex> vertices;
+    uint16_t flags;
+};
+
+// The array has the size the count group gave; vertices without coordinates stay (0, 0).
+struct LwPolylineRecord {
+    std::vector<PlanarVertex> vertices;
+    uint16_t flags;
+    double constantWidth;
+};
+
+struct LeaderRecord {
+    std::vector<PlanarVertex> vertices;
+};
+
+struct TextRecord {
+    double insertion[3];
+    double height;
+    double rotation;     // degrees
+    double widthFactor;  // 0.0 when the file gives none
+    uint8_t generationFlags;
+    uint8_t hJustify;
+    uint8_t vJustify;
+    double alignment[3];
+    char styleName[kNameCapacity];
+    char text[kTextCapacity];
+};
+
+struct MTextRecord {
+    double insertion[3];
+    double direction[3];
+    double height;
+    double referenceWidth;
+    double lineSpacingFactor;
+    double rotation;  // degrees
+    uint16_t attachment;
+    uint16_t drawingDirection;
+    uint16_t lineSpacingStyle;
+    char styleName[kNameCapacity];
+    char text[kTextCapacity];  // group 1 only: earlier chunks in group 3 are not kept
+};
+
+inline constexpr int kDimensionBlockNameCapacity = 16;
+
+struct DimensionRecord {
+    uint32_t dimType;
+    double point13[3];
+    double point14[3];
+    double textRotation;  // degrees
+    double defPoint[3];
+    double point12[3];
+    char blockName[kDimensionBlockNameCapacity];
+    char dimStyleName[kNameCapacity];
+    char text[kDimensionTextCapacity];
+};
+
+// The record of the entity just read; the alternative matches ParsedEntity::kind.
+using ParsedEntityData =
+    std::variant<std::monostate, LineBody, PointBody, CircleBody, ArcBody, EllipseBody, SolidBody,
+                 InsertRecord, HatchRecord, PolylineRecord, LwPolylineRecord, LeaderRecord, TextRecord,
+                 MTextRecord, DimensionRecord>;
+
+}  // namespace dozevuv
+
+#endif

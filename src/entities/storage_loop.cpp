@@ -1,0 +1,174 @@
+// StoreEntities: each parsed entity becomes a stored record with its names resolved to ids.
+// A name that resolves to nothing gives id 0 and the entity is still stored.
+#include "entities/storage_loop.h"
+
+#include <cstring>
+#include <type_traits>
+#include <variant>
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "database/drawing_database.h"
+#include "database/entity_store.h"
+#include "dxf/section_driver.h"
+#include "entities/entity_reader.h"
+#include "entities/name_lookup.h"
+
+namespace dozevuv {
+namespace {
+
+// The reused buffers of one loop: the parsed entity and record, and the block lookup buffer.
+struct StorageBuffers {
+    ParsedEntity entity;
+    ParsedEntityData data;
+    BlockRecord block;
+};
+
+uint32_t StyleIdOrNone(const DrawingDatabase& database, const char* styleName) {
+    return styleName[0] != '\0' ? TextStyleIdByName(database, styleName) : 0;
+}
+
+// Looks the block up by name; the block cursor moves to it when it is found.
+uint32_t BlockIdByName(DrawingDatabase& database, BlockRecord& buffer, const char* name) {
+    CopyText(buffer.name, name);
+    return NavigateBlocks(database, kNavByName, buffer);
+}
+
+// Keeps dimBlockNumber above every "*D<n>" that a DIMENSION names, so a block generated later
+// never takes a name the file uses. Any name counts, whatever its first two characters.
+void RaiseDimBlockNumber(DrawingDatabase& database, const char* blockName) {
+    if (std::strlen(blockName) < 3) return;
+    const auto number = static_cast<uint32_t>(ParseLong(blockName + 2));
+    if (number > database.dimBlockNumber) database.dimBlockNumber = number;
+}
+
+// Clears a record with its padding, so that no stray stack bytes reach a store.
+template <typename Record>
+void Clear(Record& record) {
+    std::memset(static_cast<void*>(&record), 0, sizeof record);
+}
+
+void CopyPoint(double (&destination)[3], const double (&source)[3]) {
+    std::memcpy(destination, source, sizeof destination);
+}
+
+void StoreParsed(DrawingDatabase& database, uint32_t blockId, StorageBuffers& buffers) {
+    const ParsedEntity& entity = buffers.entity;
+    EntityHeader header;
+    Clear(header);
+    header.kind = entity.kind;
+    header.colour = entity.colour;
+    header.thickness = entity.thickness;
+    header.linetypeScale = entity.linetypeScale;
+    CopyPoint(header.extrusion, entity.extrusion);
+    if (entity.layerName[0] != '\0') header.layerId = LayerIdByName(database, entity.layerName);
+    if (entity.linetypeName[0] != '\0') header.linetypeId = LinetypeIdByName(database, entity.linetypeName);
+
+    std::visit(
+        [&](auto& record) {
+            using Record = std::decay_t<decltype(record)>;
+            if constexpr (std::is_same_v<Record, LineBody> || std::is_same_v<Record, PointBody> ||
+                          std::is_same_v<Record, CircleBody> || std::is_same_v<Record, ArcBody> ||
+                          std::is_same_v<Record, EllipseBody> || std::is_same_v<Record, SolidBody>) {
+                AddEntity(database, blockId, header, &record);
+            } else if constexpr (std::is_same_v<Record, TextRecord>) {
+                TextBody body;
+                Clear(body);
+                CopyPoint(body.insertion, record.insertion);
+                body.height = record.height;
+                body.rotation = record.rotation;
+                body.widthFactor = record.widthFactor;
+                body.generationFlags = record.generationFlags;
+                body.hJustify = record.hJustify;
+                body.vJustify = record.vJustify;
+                CopyPoint(body.alignment, record.alignment);
+                body.styleId = StyleIdOrNone(database, record.styleName);
+                CopyText(body.text, record.text);
+                AddEntity(database, blockId, header, &body);
+            } else if constexpr (std::is_same_v<Record, MTextRecord>) {
+                MTextBody body;
+                Clear(body);
+                CopyPoint(body.insertion, record.insertion);
+                CopyPoint(body.direction, record.direction);
+                body.height = record.height;
+                body.referenceWidth = record.referenceWidth;
+                body.lineSpacingFactor = record.lineSpacingFactor;
+                body.rotation = record.rotation;
+                body.attachment = record.attachment;
+                body.drawingDirection = record.drawingDirection;
+                body.lineSpacingStyle = record.lineSpacingStyle;
+                body.styleId = StyleIdOrNone(database, record.styleName);
+                CopyText(body.text, record.text);
+                AddEntity(database, blockId, header, &body);
+            } else if constexpr (std::is_same_v<Record, InsertRecord>) {
+                InsertBody body;
+                Clear(body);
+                CopyPoint(body.insertion, record.insertion);
+                CopyPoint(body.scale, record.scale);
+                body.rotation = record.rotation;
+                body.blockId = BlockIdByName(database, buffers.block, record.blockName);
+                // The render pass finds a block defined after the INSERT by this name.
+                if (body.blockId == 0) CopyText(body.blockName, record.blockName);
+                AddEntity(database, blockId, header, &body);
+            } else if constexpr (std::is_same_v<Record, DimensionRecord>) {
+                DimensionBody body;
+                Clear(body);
+                body.dimType = record.dimType;
+                CopyPoint(body.point13, record.point13);
+                CopyPoint(body.point14, record.point14);
+                body.textRotation = record.textRotation;
+                CopyPoint(body.defPoint, record.defPoint);
+                CopyPoint(body.point12, record.point12);
+                body.blockId = BlockIdByName(database, buffers.block, record.blockName);
+                RaiseDimBlockNumber(database, record.blockName);
+                if (record.dimStyleName[0] != '\0') body.dimStyleId = DimStyleIdByName(database, record.dimStyleName);
+                CopyText(body.text, record.text);
+                AddEntity(database, blockId, header, &body);
+            } else if constexpr (std::is_same_v<Record, PolylineRecord>) {
+                PolylineBody body;
+                Clear(body);
+                body.vertices = record.vertices.data();
+                body.vertexCount = static_cast<uint32_t>(record.vertices.size());
+                body.flags = record.flags;
+                AddEntity(database, blockId, header, &body);
+            } else if constexpr (std::is_same_v<Record, LwPolylineRecord>) {
+                LwPolylineBody body;
+                Clear(body);
+                body.vertices = record.vertices.data();
+                body.vertexCount = static_cast<uint32_t>(record.vertices.size());
+                body.flags = record.flags;
+                body.constantWidth = record.constantWidth;
+                AddEntity(database, blockId, header, &body);
+            } else if constexpr (std::is_same_v<Record, LeaderRecord>) {
+                LeaderBody body;
+                Clear(body);
+                body.vertices = record.vertices.data();
+                body.vertexCount = static_cast<uint32_t>(record.vertices.size());
+                AddEntity(database, blockId, header, &body);
+            }
+            // HATCH, and the empty record, store nothing.
+        },
+        buffers.data);
+    // AddEntity keeps its own copy of any vertex array; the parsed one goes now.
+    buffers.data.emplace<std::monostate>();
+}
+
+}  // namespace
+
+void StoreEntities(DrawingDatabase& database, GroupReader& reader, uint32_t blockId) {
+    StorageBuffers buffers{};
+    while (ReadEntity(reader, buffers.entity, buffers.data) != 0) {
+        StoreParsed(database, blockId, buffers);
+        ReportProgress(reader);
+    }
+}
+
+void SkipEntities(GroupReader& reader) {
+    StorageBuffers buffers{};
+    while (ReadEntity(reader, buffers.entity, buffers.data) != 0) {
+        buffers.data.emplace<std::monostate>();
+        ReportProgress(reader);
+    }
+}
+
+}  // namespace dozevuv

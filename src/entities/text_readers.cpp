@@ -1,0 +1,79 @@
+// Kind readers of TEXT, MTEXT and DIMENSION: numbers plus the names and texts that storage
+// resolves. Texts are cut to their fields; integers keep the low bits their field holds.
+#include "entities/entity_groups.h"
+#include "entities/entity_reader.h"
+
+namespace dozevuv {
+
+int ReadTextEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
+    TextRecord& text = ResetRecord<TextRecord>(data);
+    entity.kind = kKindText;
+    ReadEntityGroups(reader, [&](const GroupPair& pair) {
+        if (ApplyCommonGroup(pair, entity) || ApplyPointGroup(pair, 10, text.insertion) ||
+            ApplyPointGroup(pair, 11, text.alignment)) {
+            return;
+        }
+        switch (pair.code) {
+            case 1: CopyText(text.text, pair.value); break;
+            case 7: CopyText(text.styleName, pair.value); break;
+            case 40: text.height = ParseReal(pair.value); break;
+            case 41: text.widthFactor = ParseReal(pair.value); break;
+            case 50: text.rotation = ParseReal(pair.value); break;
+            case 71: text.generationFlags = static_cast<uint8_t>(ParseInt(pair.value)); break;
+            case 72: text.hJustify = static_cast<uint8_t>(ParseInt(pair.value)); break;
+            case 73: text.vJustify = static_cast<uint8_t>(ParseInt(pair.value)); break;
+            default: break;
+        }
+    });
+    return 1;
+}
+
+int ReadMTextEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
+    MTextRecord& mtext = ResetRecord<MTextRecord>(data);
+    entity.kind = kKindMText;
+    // Group 3 chunks are not joined: only the final chunk in group 1 is kept.
+    ReadEntityGroups(reader, [&](const GroupPair& pair) {
+        if (ApplyCommonGroup(pair, entity) || ApplyPointGroup(pair, 10, mtext.insertion) ||
+            ApplyPointGroup(pair, 11, mtext.direction)) {
+            return;
+        }
+        switch (pair.code) {
+            case 1: CopyText(mtext.text, pair.value); break;
+            case 7: CopyText(mtext.styleName, pair.value); break;
+            case 40: mtext.height = ParseReal(pair.value); break;
+            case 41: mtext.referenceWidth = ParseReal(pair.value); break;
+            case 44: mtext.lineSpacingFactor = ParseReal(pair.value); break;
+            case 50: mtext.rotation = ParseReal(pair.value); break;
+            case 71: mtext.attachment = static_cast<uint16_t>(ParseInt(pair.value)); break;
+            case 72: mtext.drawingDirection = static_cast<uint16_t>(ParseInt(pair.value)); break;
+            case 73: mtext.lineSpacingStyle = static_cast<uint16_t>(ParseInt(pair.value)); break;
+            default: break;
+        }
+    });
+    return 1;
+}
+
+int ReadDimensionEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
+    DimensionRecord& dimension = ResetRecord<DimensionRecord>(data);
+    entity.kind = kKindDimension;
+    // The text midpoint (11), points 15 and 16, the measurement and the angles are not read:
+    // the drawing comes from the dimension's block.
+    ReadEntityGroups(reader, [&](const GroupPair& pair) {
+        if (ApplyCommonGroup(pair, entity) || ApplyPointGroup(pair, 10, dimension.defPoint) ||
+            ApplyPointGroup(pair, 12, dimension.point12) || ApplyPointGroup(pair, 13, dimension.point13) ||
+            ApplyPointGroup(pair, 14, dimension.point14)) {
+            return;
+        }
+        switch (pair.code) {
+            case 1: CopyText(dimension.text, pair.value); break;
+            case 2: CopyText(dimension.blockName, pair.value); break;
+            case 3: CopyText(dimension.dimStyleName, pair.value); break;
+            case 53: dimension.textRotation = ParseReal(pair.value); break;
+            case 70: dimension.dimType = static_cast<uint32_t>(ParseInt(pair.value)); break;
+            default: break;
+        }
+    });
+    return 1;
+}
+
+}  // namespace dozevuv

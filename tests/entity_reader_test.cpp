@@ -1,0 +1,408 @@
+// ReadEntity and the kind readers: entity texts in, parsed records out, and where the reader
+// is left for the next call.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <variant>
+
+#include "base/text.h"
+#include "dxf/group_reader.h"
+#include "entities/entity_reader.h"
+#include "temp_file.h"
+
+namespace dozevuv {
+namespace {
+
+using test::Dxf;
+using test::TempFile;
+
+// A reader placed inside an ENTITIES section (or an open block) on the given text.
+class EntityReading {
+public:
+    explicit EntityReading(const std::string& text, bool inBlock = false) : file_(text) {
+        reader = OpenGroupReader(file_.c_str());
+        reader->sectionState = inBlock ? kSectionBlocks : kSectionEntities;
+        reader->blockOpen = inBlock ? 1 : 0;
+    }
+    int Next() { return ReadEntity(*reader, entity, data); }
+    // The pair the next plain read would deliver.
+    std::string NextPairValue() {
+        GroupPair pair;
+        ReadPair(*reader, pair);
+        return std::to_string(pair.code) + " " + pair.value;
+    }
+
+    std::unique_ptr<GroupReader> reader;
+    ParsedEntity entity{};
+    ParsedEntityData data;
+
+private:
+    TempFile file_;
+};
+
+const char* const kReadKinds[] = {"ARC",  "CIRCLE", "DIMENSION", "ELLIPSE",    "INSERT", "LINE",  "POLYLINE",
+                                  "POINT", "SOLID", "TEXT",      "LWPOLYLINE", "LEADER", "HATCH", "MTEXT"};
+
+TEST(EntityReader, EveryKindWithoutGroupsHasItsDefaultsAndEndsTheSection) {
+    struct Case {
+        const char* name;
+        uint16_t kind;
+    };
+    const Case cases[] = {{"ARC", kKindArc},       {"CIRCLE", kKindCircle},         {"DIMENSION", kKindDimension},
+                          {"ELLIPSE", kKindEllipse}, {"INSERT", kKindInsert},       {"LINE", kKindLine},
+                          {"POLYLINE", kKindPolyline}, {"POINT", kKindPoint},       {"SOLID", kKindSolid},
+                          {"TEXT", kKindText},     {"LWPOLYLINE", kKindLwPolyline}, {"LEADER", kKindLeader},
+                          {"HATCH", kKindHatch},   {"MTEXT", kKindMText}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EntityReading reading(Dxf({"0", c.name, "0", "ENDSEC", "0", "SECTION"}));
+        // A previous entity's values must not survive into this one.
+        reading.entity.colour = 5;
+        CopyText(reading.entity.layerName, "stale");
+        ASSERT_EQ(reading.Next(), 1);
+        EXPECT_EQ(reading.entity.kind, c.kind);
+        EXPECT_STREQ(reading.entity.layerName, "");
+        EXPECT_STREQ(reading.entity.linetypeName, "");
+        EXPECT_EQ(reading.entity.colour, kColourByLayer);
+        EXPECT_EQ(reading.entity.thickness, 0.0);
+        EXPECT_EQ(reading.entity.linetypeScale, 1.0);
+        EXPECT_EQ(reading.entity.extrusion[0], 0.0);
+        EXPECT_EQ(reading.entity.extrusion[1], 0.0);
+        EXPECT_EQ(reading.entity.extrusion[2], 1.0);
+        // The ENDSEC is consumed and the section closed; the next call reads nothing.
+        EXPECT_EQ(reading.reader->sectionState, kSectionNone);
+        EXPECT_EQ(reading.Next(), 0);
+        EXPECT_EQ(reading.NextPairValue(), "0 SECTION");
+    }
+}
+
+TEST(EntityReader, KindRecordDefaults) {
+    EntityReading reading(Dxf({"0", "INSERT", "0", "TEXT", "0", "LWPOLYLINE", "0", "POLYLINE", "0", "DIMENSION",
+                               "0", "ENDSEC"}));
+    ASSERT_EQ(reading.Next(), 1);
+    const auto& insert = std::get<InsertRecord>(reading.data);
+    EXPECT_EQ(insert.scale[0], 1.0);
+    EXPECT_EQ(insert.scale[1], 1.0);
+    EXPECT_EQ(insert.scale[2], 1.0);
+    EXPECT_EQ(insert.rotation, 0.0);
+    EXPECT_STREQ(insert.blockName, "");
+
+    ASSERT_EQ(reading.Next(), 1);
+    const auto& text = std::get<TextRecord>(reading.data);
+    EXPECT_EQ(text.widthFactor, 0.0);
+    EXPECT_EQ(text.height, 0.0);
+    EXPECT_STREQ(text.text, "");
+
+    ASSERT_EQ(reading.Next(), 1);
+    EXPECT_TRUE(std::get<LwPolylineRecord>(reading.data).vertices.empty());
+    ASSERT_EQ(reading.Next(), 1);
+    EXPECT_TRUE(std::get<PolylineRecord>(reading.data).vertices.empty());
+    ASSERT_EQ(reading.Next(), 1);
+    EXPECT_EQ(std::get<DimensionRecord>(reading.data).textRotation, 0.0);
+    EXPECT_EQ(reading.Next(), 0);
+}
+
+TEST(EntityReader, CommonGroupsLastOccurrenceWinsAndColourKeepsSixteenBits) {
+    EntityReading reading(Dxf({"0", "LINE", "8", "first", "10", "1", "62", "70000", "39", "2.5", "48", "0.5",
+                               "6", "DASHED", "8", "second", "10", "7", "20", "not a number", "11", "3", "21",
+                               "4", "31", "5", "0", "LINE", "0", "ENDSEC"}));
+    ASSERT_EQ(reading.Next(), 1);
+    EXPECT_STREQ(reading.entity.layerName, "second");
+    EXPECT_STREQ(reading.entity.linetypeName, "DASHED");
+    EXPECT_EQ(reading.entity.colour, static_cast<int16_t>(70000 - 65536));
+    EXPECT_EQ(reading.entity.thickness, 2.5);
+    EXPECT_EQ(reading.entity.linetypeScale, 0.5);
+    const auto& line = std::get<LineBody>(reading.data);
+    EXPECT_EQ(line.start[0], 7.0);
+    EXPECT_EQ(line.start[1], 0.0);
+    EXPECT_EQ(line.end[0], 3.0);
+    EXPECT_EQ(line.end[1], 4.0);
+    EXPECT_EQ(line.end[2], 5.0);
+    // Two entity pairs in a row: the second LINE has default fields.
+    ASSERT_EQ(reading.Next(), 1);
+    EXPECT_STREQ(reading.entity.layerName, "");
+    EXPECT_EQ(std::get<LineBody>(reading.data).start[0], 0.0);
+}
+
+TEST(EntityReader, InsertIgnoresThicknessAndArrayGroups) {
+    EntityReading reading(Dxf({"0", "INSERT", "2", "DOOR", "39", "3", "48", "4", "70", "3", "44", "9", "10", "1",
+                               "20", "2", "41", "2", "43", "-1", "50", "30", "0", "ATTRIB", "2", "TAG", "0",
+                               "SEQEND", "0", "CIRCLE", "40", "oops", "0", "ENDSEC"}));
+    ASSERT_EQ(reading.Next(), 1);
+    EXPECT_EQ(reading.entity.thickness, 0.0);
+    EXPECT_EQ(reading.entity.linetypeScale, 1.0);
+    const auto& insert = std::get<InsertRecord>(reading.data);
+    EXPECT_STREQ(insert.blockName, "DOOR");
+    EXPECT_EQ(insert.insertion[0], 1.0);
+    EXPECT_EQ(insert.insertion[1], 2.0);
+    EXPECT_EQ(insert.scale[0], 2.0);
+    EXPECT_EQ(insert.scale[1], 1.0);
+    EXPECT_EQ(insert.scale[2], -1.0);
+    EXPECT_EQ(insert.rotation, 30.0);
+    // ATTRIB and SEQEND are skipped within the next call.
+    ASSERT_EQ(reading.Next(), 1);
+    EXPECT_EQ(reading.entity.kind, kKindCircle);
+    EXPECT_EQ(std::get<CircleBody>(reading.data).radius, 0.0);
+}
+
+TEST(EntityReader, GeometricRecords) {
+    EntityReading reading(Dxf({"0", "SOLID", "10", "1", "20", "2", "11", "3", "21", "4", "12", "5", "22", "6",
+                               "32", "7", "0", "ARC", "10", "1", "40", "2", "50", "270", "51", "90", "0",
+                               "ELLIPSE", "11", "4", "21", "0", "40", "0.5", "41", "0.1", "42", "6.2", "0",
+                               "POINT", "10", "9", "30", "8", "0", "ENDSEC"}));
+    ASSERT_EQ(reading.Next(), 1);
+    const auto& solid = std::get<SolidBody>(reading.data);
+    EXPECT_EQ(solid.corners[1][1], 4.0);
+    EXPECT_EQ(solid.corners[2][2], 7.0);
+    for (double value : solid.corners[3]) EXPECT_EQ(value, 0.0);
+    ASSERT_EQ(reading.Next(), 1);
+    const auto& arc = std::get<ArcBody>(reading.data);
+    EXPECT_EQ(arc.radius, 2.0);
+    EXPECT_EQ(arc.startAngle, 270.0);  // not normalised against the end angle
+    EXPECT_EQ(arc.endAngle, 90.0);
+    ASSERT_EQ(reading.Next(), 1);
+    const auto& ellipse = std::get<EllipseBody>(reading.data);
+    EXPECT_EQ(ellipse.majorAxisEnd[0], 4.0);
+    EXPECT_EQ(ellipse.ratio, 0.5);
+    EXPECT_EQ(ellipse.startParam, 0.1);
+    EXPECT_EQ(ellipse.endParam, 6.2);
+    ASSERT_EQ(reading.Next(), 1);
+    const auto& point = std::get<PointBody>(reading.data);
+    EXPECT_EQ(point.position[0], 9.0);
+    EXPECT_EQ(point.position[2], 8.0);
+}
+
+TEST(EntityReader, TextsAreCutToTheirFields) {
+    const std::string longName(600, 'n');
+    const std::string text2047(2047, 't');
+    const std::string blockName20 = "*D123456789012345678";
+    const std::string dimensionText(1500, 'd');
+    EntityReading reading(Dxf({"0", "TEXT", "8", longName, "7", longName, "1", text2047, "0", "DIMENSION", "2",
+                               blockName20, "3", longName, "1", dimensionText, "0", "DIMENSION", "2",
+                               "*D1234567890123", "0", "ENDSEC"}));
+    ASSERT_EQ(reading.Next(), 1);
+    EXPECT_EQ(std::string(reading.entity.layerName), longName.substr(0, 511));
+    const auto& text = std::get<TextRecord>(reading.data);
+    EXPECT_EQ(std::string(text.styleName), longName.substr(0, 511));
+    EXPECT_EQ(std::string(text.text), text2047);
+
+    ASSERT_EQ(reading.Next(), 1);
+    const auto& dimension = std::get<DimensionRecord>(reading.data);
+    EXPECT_EQ(std::string(dimension.blockName), blockName20.substr(0, 15));
+    EXPECT_EQ(std::string(dimension.dimStyleName), longName.substr(0, 511));
+    EXPECT_EQ(std::string(dimension.text), dimensionText.substr(0, 1023));
+    ASSERT_EQ(reading.Next(), 1);
+    EXPECT_STREQ(std::get<DimensionRecord>(reading.data).blockName, "*D1234567890123");
+}
+
+TEST(EntityReader, TextMTextAndDimensionFields) {
+    EntityReading reading(Dxf({"0", "TEXT", "73", "2", "72", "257", "71", "2", "41", "0.8", "50", "45", "11", "3",
+                               "51", "15", "0", "MTEXT", "3", "first chunk", "3", "second chunk", "1", "last",
+                               "7", "ROMANS", "44", "1.5", "71", "5", "72", "3", "73", "2", "41", "20", "11",
+                               "0.5", "0", "DIMENSION", "70", "33", "10", "1", "13", "2", "23", "3", "14", "4",
+                               "34", "5", "12", "6", "53", "90", "11", "99", "3", "ISO", "1", "<>", "0",
+                               "ENDSEC"}));
+    ASSERT_EQ(reading.Next(), 1);
+    const auto& text = std::get<TextRecord>(reading.data);
+    EXPECT_EQ(text.hJustify, 1);  // low byte of 257
+    EXPECT_EQ(text.vJustify, 2);
+    EXPECT_EQ(text.generationFlags, 2);
+    EXPECT_EQ(text.widthFactor, 0.8);
+    EXPECT_EQ(text.rotation, 45.0);
+    EXPECT_EQ(text.alignment[0], 3.0);
+
+    ASSERT_EQ(reading.Next(), 1);
+    const auto& mtext = std::get<MTextRecord>(reading.data);
+    EXPECT_STREQ(mtext.text, "last");
+    EXPECT_STREQ(mtext.styleName, "ROMANS");
+    EXPECT_EQ(mtext.lineSpacingFactor, 1.5);
+    EXPECT_EQ(mtext.attachment, 5);
+    EXPECT_EQ(mtext.drawingDirection, 3);
+    EXPECT_EQ(mtext.lineSpacingStyle, 2);
+    EXPECT_EQ(mtext.referenceWidth, 20.0);
+    EXPECT_EQ(mtext.direction[0], 0.5);
+
+    ASSERT_EQ(reading.Next(), 1);
+    const auto& dimension = std::get<DimensionRecord>(reading.data);
+    EXPECT_EQ(dimension.dimType, 33u);
+    EXPECT_EQ(dimension.defPoint[0], 1.0);
+    EXPECT_EQ(dimension.point13[0], 2.0);
+    EXPECT_EQ(dimension.point13[1], 3.0);
+    EXPECT_EQ(dimension.point14[0], 4.0);
+    EXPECT_EQ(dimension.point14[2], 5.0);
+    EXPECT_EQ(dimension.point12[0], 6.0);
+    EXPECT_EQ(dimension.textRotation, 90.0);
+    EXPECT_STREQ(dimension.dimStyleName, "ISO");
+    EXPECT_STREQ(dimension.text, "<>");
+}
+
+TEST(EntityReader, PolylineVerticesAreReversedWithTheirOwnValues) {
+    EntityReading reading(Dxf({"0", "POLYLINE", "8", "walls", "66", "1", "70", "1", "10", "99", "0", "VERTEX",
+                               "8", "other", "10", "0", "20", "0", "42", "0.5", "40", "1", "0", "VERTEX", "10",
+                               "1", "20", "0", "41", "2", "0", "VERTEX", "10", "1", "20", "1", "30", "3", "0",
+                               "SEQEND", "8", "walls", "0", "LINE", "0", "ENDSEC"}));
+    ASSERT_EQ(reading.Next(), 1);
+    EXPECT_STREQ(reading.entity.layerName, "walls");  // a vertex's layer is not read
+    const auto& polyline = std::get<PolylineRecord>(reading.data);
+    EXPECT_EQ(polyline.flags, 1);
+    ASSERT_EQ(polyline.vertices.size(), 3u);
+    EXPECT_EQ(polyline.vertices[0].position[0], 1.0);
+    EXPECT_EQ(polyline.vertices[0].position[1], 1.0);
+    EXPECT_EQ(polyline.vertices[0].position[2], 3.0);
+    EXPECT_EQ(polyline.vertices[1].position[0], 1.0);
+    EXPECT_EQ(polyline.vertices[1].endWidth, 2.0);
+    EXPECT_EQ(polyline.vertices[1].bulge, 0.0);
+    EXPECT_EQ(polyline.vertices[2].position[0], 0.0);
+    EXPECT_EQ(polyline.vertices[2].bulge, 0.5);
+    EXPECT_EQ(polyline.vertices[2].startWidth, 1.0);
+    // The SEQEND is skipped by the next call, which reads the LINE.
+    ASSERT_EQ(reading.Next(), 1);
+    EXPECT_EQ(reading.entity.kind, kKindLine);
+}
+
+TEST(EntityReader, LongPolylineKeepsEveryVertex) {
+    std::string text = Dxf({"0", "POLYLINE"});
+    constexpr int kVertices = 20000;
+    for (int i = 0; i < kVertices; ++i) text += Dxf({"0", "VERTEX", "10", std::to_string(i)});
+    text += Dxf({"0", "SEQEND", "0", "ENDSEC"});
+    EntityReading reading(text);
+    ASSERT_EQ(reading.Next(), 1);
+    const auto& vertices = std::get<PolylineRecord>(reading.data).vertices;
+    ASSERT_EQ(vertices.size(), static_cast<std::size_t>(kVertices));
+    EXPECT_EQ(vertices.front().position[0], kVertices - 1.0);
+    EXPECT_EQ(vertices.back().position[0], 0.0);
+}
+
+TEST(EntityReader, PlanarVertexCounts) {
+    struct Case {
+        const char* label;
+        std::string text;
+        std::vector<PlanarVertex> expected;
+    };
+    const Case cases[] = {
+        {"count 2, three vertices given",
+         Dxf({"0", "LWPOLYLINE", "90", "2", "10", "1", "20", "2", "10", "3", "20", "4", "10", "5", "20", "6"}),
+         {{1, 2}, {3, 4}}},
+        {"coordinate before the count is lost",
+         Dxf({"0", "LWPOLYLINE", "10", "9", "20", "9", "90", "2", "10", "1", "20", "2"}),
+         {{1, 2}, {0, 0}}},
+        {"count 0", Dxf({"0", "LWPOLYLINE", "90", "0", "10", "1", "20", "2"}), {}},
+        {"negative count", Dxf({"0", "LWPOLYLINE", "90", "-4", "10", "1", "20", "2"}), {}},
+        {"count beyond what the file can hold", Dxf({"0", "LWPOLYLINE", "90", "100000000", "10", "1", "20", "2"}),
+         {}},
+        {"count of a leader, one vertex short",
+         Dxf({"0", "LEADER", "76", "3", "10", "1", "20", "2", "10", "3", "20", "4"}),
+         {{1, 2}, {3, 4}, {0, 0}}},
+        {"leader count beyond the file", Dxf({"0", "LEADER", "76", "2000000000", "10", "1", "20", "2"}), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        // A further entity behind, so that a short vertex list is not at the very end of the file.
+        EntityReading reading(c.text + Dxf({"0", "POINT", "10", "0", "20", "0", "30", "0", "0", "ENDSEC"}));
+        ASSERT_EQ(reading.Next(), 1);
+        const std::vector<PlanarVertex>& vertices =
+            reading.entity.kind == kKindLeader ? std::get<LeaderRecord>(reading.data).vertices
+                                               : std::get<LwPolylineRecord>(reading.data).vertices;
+        ASSERT_EQ(vertices.size(), c.expected.size());
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            EXPECT_EQ(vertices[i].x, c.expected[i].x) << i;
+            EXPECT_EQ(vertices[i].y, c.expected[i].y) << i;
+        }
+    }
+}
+
+TEST(EntityReader, SmallestVertexTextFitsItsCount) {
+    // "10\n0\n20\n0\n" is the least a vertex can take: a count the file holds exactly is kept.
+    EntityReading reading(Dxf({"0", "LWPOLYLINE", "70", "1", "43", "0.25", "90", "2", "10", "0", "20", "0",
+                               "10", "0", "20", "0"}));
+    ASSERT_EQ(reading.Next(), 1);
+    const auto& lwpolyline = std::get<LwPolylineRecord>(reading.data);
+    EXPECT_EQ(lwpolyline.vertices.size(), 2u);
+    EXPECT_EQ(lwpolyline.flags, 1);
+    EXPECT_EQ(lwpolyline.constantWidth, 0.25);
+}
+
+TEST(EntityReader, HatchIsConsumedWhole) {
+    EntityReading reading(Dxf({"0", "HATCH", "8", "fill", "2", "ANSI31", "91", "1", "92", "1", "93", "2", "72",
+                               "1", "10", "0", "20", "0", "11", "5", "21", "5", "97", "0", "75", "0", "76", "1",
+                               "52", "0", "41", "1", "78", "1", "53", "45", "43", "0", "44", "0", "45", "-1",
+                               "46", "1", "79", "0", "98", "0", "0", "LINE", "0", "ENDSEC"}));
+    ASSERT_EQ(reading.Next(), 1);
+    EXPECT_EQ(reading.entity.kind, kKindHatch);
+    EXPECT_STREQ(reading.entity.layerName, "fill");
+    ASSERT_EQ(reading.Next(), 1);
+    EXPECT_EQ(reading.entity.kind, kKindLine);
+    EXPECT_EQ(std::get<LineBody>(reading.data).start[0], 0.0);
+}
+
+TEST(EntityReader, UnreadKindsAreSkipped) {
+    {
+        EntityReading reading(Dxf({"0", "3DFACE", "10", "1", "0", "line", "10", "2", "0", "VIEWPORT", "0", "LINE",
+                                   "10", "3", "0", "ENDSEC"}));
+        ASSERT_EQ(reading.Next(), 1);
+        EXPECT_EQ(reading.entity.kind, kKindLine);
+        EXPECT_EQ(std::get<LineBody>(reading.data).start[0], 3.0);
+        EXPECT_EQ(reading.reader->sectionState, kSectionNone);
+    }
+    {
+        EntityReading reading(Dxf({"0", "3DFACE", "10", "1", "0", "ENDSEC", "0", "SECTION"}));
+        EXPECT_EQ(reading.Next(), 0);
+        EXPECT_EQ(reading.reader->sectionState, kSectionNone);
+        EXPECT_EQ(reading.NextPairValue(), "0 SECTION");
+    }
+    {
+        // The file ends inside an unread entity.
+        EntityReading reading(Dxf({"0", "3DFACE", "10", "1"}));
+        EXPECT_EQ(reading.Next(), 0);
+        EXPECT_EQ(reading.Next(), 0);
+    }
+}
+
+TEST(EntityReader, NothingIsConsumedWhereNoEntityBegins) {
+    EntityReading reading(Dxf({"5", "LINE", "0", "LINE"}));
+    EXPECT_EQ(reading.Next(), 0);
+    EXPECT_EQ(reading.NextPairValue(), "5 LINE");
+
+    EntityReading empty(Dxf({"0", "ENDSEC"}));
+    EXPECT_EQ(empty.Next(), 0);
+    EXPECT_EQ(empty.reader->sectionState, kSectionNone);
+
+    EntityReading outside(Dxf({"0", "LINE", "0", "ENDSEC"}));
+    outside.reader->sectionState = kSectionBlocks;  // a block that is not open
+    EXPECT_EQ(outside.Next(), 0);
+    EXPECT_EQ(outside.NextPairValue(), "0 LINE");
+}
+
+TEST(EntityReader, EveryKindEndsItsBlock) {
+    for (const char* name : kReadKinds) {
+        SCOPED_TRACE(name);
+        EntityReading reading(Dxf({"0", name, "8", "0", "0", "ENDBLK", "5", "1F", "8", "0", "0", "BLOCK", "2", "B"}),
+                              true);
+        ASSERT_EQ(reading.Next(), 1);
+        EXPECT_EQ(reading.reader->blockOpen, 0);
+        EXPECT_EQ(reading.reader->sectionState, kSectionBlocks);
+        EXPECT_EQ(reading.Next(), 0);
+        EXPECT_EQ(reading.NextPairValue(), "0 BLOCK");
+    }
+}
+
+TEST(EntityReader, LastBlockEndsTheSection) {
+    EntityReading reading(Dxf({"0", "LINE", "0", "ENDBLK", "8", "0", "0", "ENDSEC", "0", "SECTION"}), true);
+    ASSERT_EQ(reading.Next(), 1);
+    EXPECT_EQ(reading.reader->blockOpen, 0);
+    EXPECT_EQ(reading.reader->sectionState, kSectionNone);
+    EXPECT_EQ(reading.NextPairValue(), "0 SECTION");
+}
+
+TEST(EntityReader, EndOfFileEndsEveryKind) {
+    for (const char* name : kReadKinds) {
+        SCOPED_TRACE(name);
+        EntityReading reading(Dxf({"0", name, "8", "cut", "10"}));
+        ASSERT_EQ(reading.Next(), 1);
+        EXPECT_EQ(reading.Next(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace dozevuv

@@ -1,0 +1,108 @@
+// dozevuv info FILE: what a read puts in the drawing database, one fact per line: the table
+// sizes, the blocks (generated ones included) and the stored entities by kind.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "command.h"
+#include "database/drawing_database.h"
+#include "database/entity_store.h"
+#include "dxf/section_driver.h"
+#include "progress_sink.h"
+#include "reader/dozevuv.h"
+#include "trace_sink.h"
+
+namespace dozevuv::cli {
+namespace {
+
+struct KindName {
+    uint16_t kind;
+    const char* name;
+};
+
+// The stored kinds in EntityKind order, by their DXF entity names.
+constexpr KindName kStoredKinds[] = {
+    {kKindLine, "LINE"},       {kKindPoint, "POINT"},          {kKindCircle, "CIRCLE"}, {kKindEllipse, "ELLIPSE"},
+    {kKindText, "TEXT"},       {kKindArc, "ARC"},              {kKindSolid, "SOLID"},   {kKindInsert, "INSERT"},
+    {kKindPolyline, "POLYLINE"}, {kKindDimension, "DIMENSION"}, {kKindMText, "MTEXT"}, {kKindLeader, "LEADER"},
+    {kKindLwPolyline, "LWPOLYLINE"},
+};
+constexpr std::size_t kKindCount = std::size(kStoredKinds);
+using KindCounts = std::array<uint64_t, kKindCount>;
+
+// Adds the entities of model space (blockName null) or of one block to counts.
+void CountEntities(DrawingDatabase& database, const char* blockName, KindCounts& counts) {
+    EntityHeader header{};
+    EntityBodyBuffer body{};
+    for (uint32_t id = NavigateEntities(database, blockName, &header, &body, kNavFirst); id != 0;
+         id = NavigateEntities(database, blockName, &header, &body, kNavNext)) {
+        for (std::size_t i = 0; i < kKindCount; ++i) {
+            if (kStoredKinds[i].kind == header.kind) ++counts[i];
+        }
+    }
+}
+
+std::string Describe(DrawingDatabase& database) {
+    std::string out;
+    auto fact = [&out](const std::string& what, uint64_t count) { out += what + ' ' + std::to_string(count) + '\n'; };
+    fact("layers", database.layerCount);
+    fact("linetypes", database.linetypeCount);
+    fact("textstyles", database.textStyleCount);
+    fact("dimstyles", database.dimStyleCount);
+    fact("blocks", database.blockCount);
+
+    KindCounts model{};
+    CountEntities(database, nullptr, model);
+    KindCounts inBlocks{};
+    for (uint32_t i = 0; i < database.blockCount; ++i) CountEntities(database, database.blocks[i].name, inBlocks);
+    for (std::size_t i = 0; i < kKindCount; ++i) {
+        if (model[i] != 0) fact(std::string("model ") + kStoredKinds[i].name, model[i]);
+    }
+    for (std::size_t i = 0; i < kKindCount; ++i) {
+        if (inBlocks[i] != 0) fact(std::string("inblocks ") + kStoredKinds[i].name, inBlocks[i]);
+    }
+    return out;
+}
+
+int RunInfo(const CommandLine& line) {
+    const std::string& path = line.Positional()[0];
+    if (const int checked = CheckInput(path); checked != kExitOk) return checked;
+    ApplyReadOptions(line.Read());
+
+    // Nothing is drawn: the only host call of a read without rendering is SetProgress.
+    TraceSink discard([](const std::string&) {});
+    std::optional<ProgressSink> progress;
+    IReaderSink* sink = line.Read().progress ? &progress.emplace(discard) : nullptr;
+
+    std::string facts;
+    try {
+        DatabaseHandle database = CreateDatabase();
+        if (!database) {
+            PrintError("out of memory");
+            return kExitFailure;
+        }
+        ParseDxf(*database, path.c_str(), sink);
+        progress.reset();
+        facts = Describe(*database);
+    } catch (const std::exception&) {
+        progress.reset();
+        PrintError("reading '" + path + "' failed");
+        return kExitFailure;
+    }
+    std::fwrite(facts.data(), 1, facts.size(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        PrintError("cannot write to standard output: " + ErrnoText());
+        return kExitCannotWrite;
+    }
+    return kExitOk;
+}
+
+const CommandRegistrar registrar{Command{"info", "FILE",
+                                         "print the table sizes, blocks and stored entities by kind of FILE",
+                                         RunInfo}};
+
+}  // namespace
+}  // namespace dozevuv::cli
