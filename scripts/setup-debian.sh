@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="cmake g++ make pkg-config googletest libgtest-dev libbenchmark-dev \
-libfreetype-dev libfontconfig-dev fontconfig fonts-liberation2 libcairo2-dev"
+libfreetype-dev libfontconfig-dev fontconfig fonts-liberation2 libcairo2-dev zlib1g-dev libexpat1-dev"
 
 missing=""
 for package in $PACKAGES; do

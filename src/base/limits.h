@@ -14,6 +14,13 @@ inline constexpr int kMaxBlockDepth = 64;
 // Shape bytes one character of an SHX font may run before it is cut off.
 inline constexpr int kMaxShxCommandsPerGlyph = 65536;
 
+// Subdivision levels of one quadratic outline piece (2^depth points each); deeper pieces would
+// be far below a glyph unit at an em of 1000.
+inline constexpr int kMaxSubdivisionDepth = 12;
+
+// Points of one TrueType glyph after flattening; an outline that needs more is cut off there.
+inline constexpr std::size_t kMaxGlyphPoints = std::size_t{1} << 20;
+
 }  // namespace dozevuv::limits
 
 #endif

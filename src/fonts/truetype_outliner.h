@@ -6,9 +6,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/limits.h"
 #include "platform/glyph_outline.h"
 
 namespace dozevuv {
+
+// FIXED 16.16 to glyph units: rounded (fraction 0x8000 and above rounds up), and the integer
+// part alone (toward minus infinity), which closes each contour.
+int32_t RoundFixed(Fixed value);
+int32_t FixedIntegerPart(Fixed value);
 
 class TrueTypeOutliner {
 public:
@@ -20,18 +26,33 @@ public:
     virtual void EmitContour(const double* points, int count);
 
     void SetLogFont(const LogFontA& logFont);
-    void SetSubdivisionDepth(int depth) { subdivisionDepth_ = depth < 1 ? 1 : depth; }
+    // Clamped to 1..limits::kMaxSubdivisionDepth.
+    void SetSubdivisionDepth(int depth) {
+        subdivisionDepth_ = depth < 1 ? 1 : depth > limits::kMaxSubdivisionDepth ? limits::kMaxSubdivisionDepth : depth;
+    }
     // Draws the ANSI string at the height (drawing units); the last line sits on (0, 0).
     void DrawString(const char* text, double height);
+    // The same with a font already made (the platform's, or any other outline source).
+    void DrawString(GlyphFont& font, const char* text, double height);
 
-    // Parses one glyph's native outline and emits it offset by the pen (glyph units).
-    void ParseGlyphOutline(const uint8_t* buffer, uint32_t size, int penX, int penY);
-    // Flattens the quadratic piece A, B, C (FIXED points) into out; the number of points.
-    int FlattenQuadratic(std::vector<int>& out, PointFx a, PointFx b, PointFx c, int level = 1);
+    // Parses one glyph's native outline and emits it offset by the pen (glyph units). Damaged
+    // records end the glyph: what was parsed before them is emitted, nothing is read outside.
+    void ParseGlyphOutline(const uint8_t* buffer, uint32_t size, int64_t penX, int64_t penY);
+    // Appends the flattened quadratic piece A, B, C (FIXED points) to out as (x, y) glyph
+    // units; returns the number of points, 2^subdivisionDepth.
+    int FlattenQuadratic(std::vector<int32_t>& out, PointFx a, PointFx b, PointFx c) const;
 
 private:
-    std::vector<int> glyphPoints_;  // (x, y) glyph units of the glyph being parsed
-    std::vector<int> counts_;
+    // A FIXED point as its raw 32-bit values, the form the midpoint arithmetic works on.
+    struct RawPoint {
+        int32_t x;
+        int32_t y;
+    };
+    void Flatten(std::vector<int32_t>& out, RawPoint a, RawPoint b, RawPoint c, int level) const;
+
+    std::vector<int32_t> glyphPoints_;  // (x, y) glyph units of the glyph being parsed
+    std::vector<int> counts_;           // points per contour of that glyph
+    std::vector<double> scaled_;        // the glyph in drawing units, handed to EmitGlyph
     LogFontA logFont_;
     double outlineScale_;
     int subdivisionDepth_;

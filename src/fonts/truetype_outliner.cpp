@@ -1,0 +1,243 @@
+// TrueTypeOutliner: native outline records to closed, flattened contours. Every record is
+// bounds-checked against its contour and the buffer before it is read.
+#include "fonts/truetype_outliner.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace dozevuv {
+
+namespace {
+
+// The em the outlines are asked for: glyph units per text height.
+constexpr int32_t kEmUnits = 1000;
+
+constexpr uint8_t kLineFeed = 10;
+constexpr uint8_t kCarriageReturn = 13;
+
+int32_t ToRaw(Fixed value) {
+    return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(value.value)) << 16) | value.fract);
+}
+
+Fixed FromRaw(int32_t raw) {
+    const uint32_t bits = static_cast<uint32_t>(raw);
+    return Fixed{static_cast<uint16_t>(bits & 0xFFFFu), static_cast<int16_t>(static_cast<uint16_t>(bits >> 16))};
+}
+
+// Arithmetic halving of a sum, rounding toward minus infinity; the sum cannot overflow in 64 bits.
+int32_t HalfSum(int32_t a, int32_t b) {
+    return static_cast<int32_t>((static_cast<int64_t>(a) + b) >> 1);
+}
+
+// Midpoint of two FIXED values truncated toward zero, as the implied on-curve points are made.
+int32_t Midpoint(int32_t a, int32_t b) {
+    return static_cast<int32_t>((static_cast<int64_t>(a) + b) / 2);
+}
+
+PointFx ReadPointFx(const uint8_t* at) {
+    PointFx point;
+    std::memcpy(&point, at, sizeof point);
+    return point;
+}
+
+}  // namespace
+
+int32_t RoundFixed(Fixed value) { return value.value + (value.fract >= 0x8000 ? 1 : 0); }
+
+int32_t FixedIntegerPart(Fixed value) { return value.value; }
+
+TrueTypeOutliner::TrueTypeOutliner() : logFont_{}, outlineScale_(0.0), subdivisionDepth_(5) {
+    // Room for every glyph of an ordinary face; larger glyphs grow the buffers.
+    glyphPoints_.reserve(2 * 4000);
+    counts_.reserve(50);
+}
+
+TrueTypeOutliner::~TrueTypeOutliner() = default;
+
+void TrueTypeOutliner::EmitGlyph(const double* points, const int* counts, int contourCount) {
+    (void)points;
+    (void)counts;
+    (void)contourCount;
+}
+
+void TrueTypeOutliner::EmitContour(const double* points, int count) {
+    (void)points;
+    (void)count;
+}
+
+void TrueTypeOutliner::SetLogFont(const LogFontA& logFont) { logFont_ = logFont; }
+
+void TrueTypeOutliner::DrawString(const char* text, double height) {
+    // An empty text would only pay for finding the face.
+    if (text == nullptr || *text == '\0') return;
+    logFont_.lfHeight = -kEmUnits;
+    const std::unique_ptr<GlyphFont> font = CreateGlyphFont(logFont_);
+    DrawString(*font, text, height);
+}
+
+void TrueTypeOutliner::DrawString(GlyphFont& font, const char* text, double height) {
+    if (text == nullptr) return;
+    outlineScale_ = std::fabs(height * 0.001);
+
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    int64_t penX = 0;
+    int64_t penY = 0;
+    for (const unsigned char* at = bytes; *at != 0; ++at) {
+        if (*at == kLineFeed) penY += kEmUnits;
+    }
+
+    std::vector<uint8_t> block;
+    for (const unsigned char* at = bytes; *at != 0; ++at) {
+        const uint8_t ch = *at;
+        if (ch == kLineFeed) {
+            penY -= kEmUnits;
+            continue;
+        }
+        if (ch == kCarriageReturn) {
+            penX = 0;
+            continue;
+        }
+        GlyphMetrics metrics{};
+        const uint32_t size = font.GetGlyphOutline(ch, metrics, 0, nullptr);
+        // The metrics of a failed query are not trusted: such a character takes no room.
+        if (size == kGdiError) continue;
+        if (size != 0) {
+            bool allocated = true;
+            try {
+                block.assign(size, 0);
+            } catch (const std::bad_alloc&) {
+                allocated = false;
+            }
+            if (allocated) {
+                if (font.GetGlyphOutline(ch, metrics, size, block.data()) != size) break;
+                try {
+                    ParseGlyphOutline(block.data(), size, penX, penY);
+                } catch (const std::bad_alloc&) {
+                    // The glyph is skipped; the text goes on with the next character.
+                }
+            }
+        }
+        penX += metrics.gmCellIncX;
+    }
+}
+
+void TrueTypeOutliner::ParseGlyphOutline(const uint8_t* buffer, uint32_t size, int64_t penX, int64_t penY) {
+    glyphPoints_.clear();
+    counts_.clear();
+    if (buffer == nullptr) return;
+
+    const int pointsPerSegment = 1 << subdivisionDepth_;
+    std::size_t p = 0;
+    bool intact = true;
+    while (intact && size - p >= sizeof(TtPolygonHeader)) {
+        TtPolygonHeader header;
+        std::memcpy(&header, buffer + p, sizeof header);
+        if (header.dwType != kTtPolygonType || header.cb < sizeof header || header.cb > size - p) break;
+        // The closing points need room too; a glyph at the limit ends here.
+        if (glyphPoints_.size() / 2 + 2 > limits::kMaxGlyphPoints) break;
+
+        const std::size_t end = p + header.cb;
+        const std::size_t first = glyphPoints_.size();
+        int k = 0;
+        RawPoint last{ToRaw(header.pfxStart.x), ToRaw(header.pfxStart.y)};
+        std::size_t c = p + sizeof header;
+        while (c < end) {
+            TtPolyCurveHead curve;
+            if (end - c < sizeof curve) {
+                intact = false;
+                break;
+            }
+            std::memcpy(&curve, buffer + c, sizeof curve);
+            const std::size_t bytes = sizeof curve + sizeof(PointFx) * curve.cpfx;
+            if (end - c < bytes) {
+                intact = false;
+                break;
+            }
+            const uint8_t* apfx = buffer + c + sizeof curve;
+            const std::size_t room = limits::kMaxGlyphPoints - 2 - glyphPoints_.size() / 2;
+            if (curve.wType == kTtPrimLine) {
+                if (curve.cpfx > room) {
+                    intact = false;
+                    break;
+                }
+                for (int i = 0; i < curve.cpfx; ++i) {
+                    const PointFx point = ReadPointFx(apfx + sizeof(PointFx) * i);
+                    glyphPoints_.push_back(RoundFixed(point.x));
+                    glyphPoints_.push_back(RoundFixed(point.y));
+                }
+                k += curve.cpfx;
+            } else if (curve.wType == kTtPrimQSpline) {
+                if (curve.cpfx < 2 || static_cast<std::size_t>(curve.cpfx - 1) * pointsPerSegment > room) {
+                    intact = false;
+                    break;
+                }
+                RawPoint a = last;
+                int i = 0;
+                while (i < curve.cpfx) {
+                    const PointFx bFx = ReadPointFx(apfx + sizeof(PointFx) * i);
+                    const RawPoint b{ToRaw(bFx.x), ToRaw(bFx.y)};
+                    ++i;
+                    const PointFx nextFx = ReadPointFx(apfx + sizeof(PointFx) * i);
+                    const RawPoint next{ToRaw(nextFx.x), ToRaw(nextFx.y)};
+                    RawPoint cPoint = next;
+                    if (i == curve.cpfx - 1) {
+                        ++i;
+                    } else {
+                        cPoint = RawPoint{Midpoint(b.x, next.x), Midpoint(b.y, next.y)};
+                    }
+                    Flatten(glyphPoints_, a, b, cPoint, 1);
+                    k += pointsPerSegment;
+                    a = cPoint;
+                }
+            }
+            if (curve.cpfx > 0) {
+                const PointFx tail = ReadPointFx(apfx + sizeof(PointFx) * (curve.cpfx - 1));
+                last = RawPoint{ToRaw(tail.x), ToRaw(tail.y)};
+            }
+            c += bytes;
+        }
+
+        // Explicitly closed: the start point (integer parts), then the first delivered point.
+        glyphPoints_.push_back(FixedIntegerPart(header.pfxStart.x));
+        glyphPoints_.push_back(FixedIntegerPart(header.pfxStart.y));
+        const int32_t firstX = glyphPoints_[first];
+        const int32_t firstY = glyphPoints_[first + 1];
+        glyphPoints_.push_back(firstX);
+        glyphPoints_.push_back(firstY);
+        counts_.push_back(k + 2);
+        p = end;
+    }
+    if (counts_.empty()) return;
+
+    scaled_.resize(glyphPoints_.size());
+    for (std::size_t i = 0; i < glyphPoints_.size(); i += 2) {
+        scaled_[i] = static_cast<double>(glyphPoints_[i] + penX) * outlineScale_;
+        scaled_[i + 1] = static_cast<double>(glyphPoints_[i + 1] + penY) * outlineScale_;
+    }
+    EmitGlyph(scaled_.data(), counts_.data(), static_cast<int>(counts_.size()));
+}
+
+int TrueTypeOutliner::FlattenQuadratic(std::vector<int32_t>& out, PointFx a, PointFx b, PointFx c) const {
+    Flatten(out, RawPoint{ToRaw(a.x), ToRaw(a.y)}, RawPoint{ToRaw(b.x), ToRaw(b.y)},
+            RawPoint{ToRaw(c.x), ToRaw(c.y)}, 1);
+    return 1 << subdivisionDepth_;
+}
+
+void TrueTypeOutliner::Flatten(std::vector<int32_t>& out, RawPoint a, RawPoint b, RawPoint c, int level) const {
+    if (level >= subdivisionDepth_) {
+        out.push_back(RoundFixed(FromRaw(a.x)));
+        out.push_back(RoundFixed(FromRaw(a.y)));
+        out.push_back(RoundFixed(FromRaw(c.x)));
+        out.push_back(RoundFixed(FromRaw(c.y)));
+        return;
+    }
+    const RawPoint ab{HalfSum(a.x, b.x), HalfSum(a.y, b.y)};
+    const RawPoint bc{HalfSum(b.x, c.x), HalfSum(b.y, c.y)};
+    const RawPoint m{HalfSum(ab.x, bc.x), HalfSum(ab.y, bc.y)};
+    Flatten(out, a, ab, m, level + 1);
+    Flatten(out, m, bc, c, level + 1);
+}
+
+}  // namespace dozevuv

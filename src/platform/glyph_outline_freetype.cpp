@@ -1,0 +1,236 @@
+// The glyph-outline service on fontconfig and FreeType: a face found strictly by family, its
+// hinted outlines at an em of 1000 pixels laid out as native outline records (FIXED 16.16).
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_FONT_FORMATS_H
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cp1252.h"
+#include "platform/glyph_outline.h"
+#include "platform/outline_records.h"
+
+namespace dozevuv {
+
+namespace {
+
+// Pixels per em the outlines are made at: glyph units of the outliner.
+constexpr FT_UInt kEmPixels = 1000;
+
+// Own hinting of the face, grid-fitted for bi-level output in both directions; never the
+// auto-hinter, which would invent hints the face does not have.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_BITMAP | FT_LOAD_NO_AUTOHINT | FT_LOAD_TARGET_MONO;
+
+// Symbol faces map the byte values into this private-use page.
+constexpr FT_ULong kSymbolPage = 0xF000;
+
+// Families that stand in for a face with identical metrics; a face name is satisfied by its own
+// family or by one of these, never by a fallback of another design.
+struct MetricAlias {
+    std::string_view face;
+    std::string_view alias[2];
+};
+constexpr MetricAlias kMetricAliases[] = {
+    {"Arial", {"Liberation Sans", "Arimo"}},
+    {"Times New Roman", {"Liberation Serif", "Tinos"}},
+    {"Courier New", {"Liberation Mono", "Cousine"}},
+};
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        char y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+bool FamilySatisfies(std::string_view requested, std::string_view family) {
+    if (EqualsIgnoringCase(requested, family)) return true;
+    for (const MetricAlias& entry : kMetricAliases) {
+        if (!EqualsIgnoringCase(entry.face, requested)) continue;
+        for (std::string_view alias : entry.alias) {
+            if (EqualsIgnoringCase(alias, family)) return true;
+        }
+    }
+    return false;
+}
+
+struct ConfigCloser {
+    void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+};
+
+// The reader's own fontconfig configuration: loaded once (the static's guard makes that
+// race-free), then only read, which fontconfig allows from several threads at once. The
+// host's current configuration is neither used nor finalised, and this one is released when
+// the library is unloaded. Null when fontconfig cannot load any configuration.
+FcConfig* ReaderFontConfig() {
+    static const std::unique_ptr<FcConfig, ConfigCloser> config(FcInitLoadConfigAndFonts());
+    return config.get();
+}
+
+struct PatternCloser {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using PatternHandle = std::unique_ptr<FcPattern, PatternCloser>;
+
+struct LibraryCloser {
+    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+};
+using LibraryHandle = std::unique_ptr<FT_LibraryRec_, LibraryCloser>;
+
+struct FaceCloser {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+using FaceHandle = std::unique_ptr<FT_FaceRec_, FaceCloser>;
+
+// The font file and face index for the description, or false when no face of an acceptable
+// family is installed.
+bool FindFaceFile(const LogFontA& logFont, std::string& file, int& index) {
+    const void* nul = std::memchr(logFont.lfFaceName, '\0', sizeof logFont.lfFaceName);
+    const std::size_t length =
+        nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - logFont.lfFaceName) : sizeof logFont.lfFaceName;
+    const std::string requested(logFont.lfFaceName, length);
+    FcConfig* const config = ReaderFontConfig();
+    if (requested.empty() || config == nullptr) return false;
+
+    const PatternHandle pattern(FcPatternCreate());
+    if (!pattern) return false;
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(requested.c_str()));
+    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    if (logFont.lfWeight > 0) {
+        FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(logFont.lfWeight));
+    }
+    if (logFont.lfItalic != 0) FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ITALIC);
+    if (FcConfigSubstitute(config, pattern.get(), FcMatchPattern) != FcTrue) return false;
+    FcDefaultSubstitute(pattern.get());
+
+    FcResult result = FcResultNoMatch;
+    const PatternHandle match(FcFontMatch(config, pattern.get(), &result));
+    if (!match) return false;
+
+    bool accepted = false;
+    FcChar8* family = nullptr;
+    for (int i = 0; !accepted && FcPatternGetString(match.get(), FC_FAMILY, i, &family) == FcResultMatch; ++i) {
+        accepted = FamilySatisfies(requested, reinterpret_cast<const char*>(family));
+    }
+    FcChar8* path = nullptr;
+    if (!accepted || FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch) return false;
+    file = reinterpret_cast<const char*>(path);
+    if (FcPatternGetInteger(match.get(), FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+    return true;
+}
+
+int16_t ToCellAdvance(FT_Pos advance) {
+    const FT_Pos pixels = (advance + 32) >> 6;
+    return static_cast<int16_t>(std::clamp<FT_Pos>(pixels, INT16_MIN, INT16_MAX));
+}
+
+class FreeTypeGlyphFont final : public GlyphFont {
+public:
+    explicit FreeTypeGlyphFont(const LogFontA& logFont) { Open(logFont); }
+
+    uint32_t GetGlyphOutline(uint8_t ch, GlyphMetrics& metrics, uint32_t bufferSize, void* buffer) override {
+        if (!Build(ch)) return kGdiError;
+        metrics = metrics_;
+        const auto size = static_cast<uint32_t>(outline_.size());
+        if (bufferSize == 0) return size;
+        if (buffer == nullptr || bufferSize < size) return kGdiError;
+        if (size != 0) std::memcpy(buffer, outline_.data(), size);
+        return size;
+    }
+
+private:
+    void Open(const LogFontA& logFont) {
+        std::string file;
+        int index = 0;
+        if (!FindFaceFile(logFont, file, index)) return;
+        FT_Library library = nullptr;
+        if (FT_Init_FreeType(&library) != 0) return;
+        library_.reset(library);
+        FT_Face face = nullptr;
+        if (FT_New_Face(library_.get(), file.c_str(), index, &face) != 0) return;
+        FaceHandle opened(face);
+        // Outlines of quadratic pieces only: a face of another format is not a TrueType face.
+        const char* format = FT_Get_Font_Format(face);
+        if (!FT_IS_SCALABLE(face) || format == nullptr || std::strcmp(format, "TrueType") != 0) return;
+        if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
+            if (FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) != 0) return;
+            symbolFace_ = true;
+        }
+        if (FT_Set_Pixel_Sizes(face, 0, kEmPixels) != 0) return;
+        face_ = std::move(opened);
+    }
+
+    // Lays out the outline of ch in outline_; the size query and the data query that follows
+    // it for the same byte share one load.
+    bool Build(uint8_t ch) {
+        if (!face_) return false;
+        if (ch == builtChar_) return built_;
+        builtChar_ = ch;
+        built_ = false;
+        outline_.clear();
+
+        const FT_ULong code = symbolFace_ ? kSymbolPage | ch : static_cast<FT_ULong>(Cp1252ToUnicode(ch));
+        // A code the face lacks gets glyph 0, the face's own default glyph.
+        const FT_UInt glyphIndex = FT_Get_Char_Index(face_.get(), code);
+        if (FT_Load_Glyph(face_.get(), glyphIndex, kLoadFlags) != 0) return false;
+        const FT_GlyphSlot slot = face_->glyph;
+        if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+        const FT_Outline& outline = slot->outline;
+
+        metrics_ = GlyphMetrics{};
+        metrics_.gmCellIncX = ToCellAdvance(slot->advance.x);
+        metrics_.gmCellIncY = ToCellAdvance(slot->advance.y);
+        FT_BBox box;
+        FT_Outline_Get_CBox(&outline, &box);
+        const FT_Pos left = box.xMin >> 6;
+        const FT_Pos top = (box.yMax + 63) >> 6;
+        // The black box is never empty, also for a blank glyph.
+        metrics_.gmBlackBoxX = static_cast<uint32_t>(std::max<FT_Pos>(1, ((box.xMax + 63) >> 6) - left));
+        metrics_.gmBlackBoxY = static_cast<uint32_t>(std::max<FT_Pos>(1, top - (box.yMin >> 6)));
+        metrics_.gmptGlyphOriginX = static_cast<int32_t>(left);
+        metrics_.gmptGlyphOriginY = static_cast<int32_t>(top);
+
+        std::vector<OutlinePoint> contour;
+        int first = 0;
+        for (int c = 0; c < outline.n_contours; ++c) {
+            const int last = outline.contours[c];
+            contour.clear();
+            for (int i = first; i <= last && i < outline.n_points; ++i) {
+                const PointFx at{FixedFrom26Dot6(outline.points[i].x), FixedFrom26Dot6(outline.points[i].y)};
+                contour.push_back(OutlinePoint{at, FT_CURVE_TAG(outline.tags[i]) != FT_CURVE_TAG_CONIC});
+            }
+            AppendContourRecords(outline_, contour);
+            first = last + 1;
+        }
+        built_ = true;
+        return true;
+    }
+
+    LibraryHandle library_;
+    FaceHandle face_;  // declared after library_: closed before it
+    bool symbolFace_ = false;
+    int builtChar_ = -1;
+    bool built_ = false;
+    GlyphMetrics metrics_{};
+    std::vector<uint8_t> outline_;
+};
+
+}  // namespace
+
+std::unique_ptr<GlyphFont> CreateGlyphFont(const LogFontA& logFont) {
+    return std::make_unique<FreeTypeGlyphFont>(logFont);
+}
+
+}  // namespace dozevuv

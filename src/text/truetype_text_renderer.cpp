@@ -1,0 +1,53 @@
+// TrueTypeTextRenderer: glyph outlines rotated about and moved to the insertion point, scaled to
+// host units and truncated toward zero, one DrawPolyPolygon per glyph.
+#include "text/truetype_text_renderer.h"
+
+#include <cmath>
+#include <new>
+
+#include "base/host_units.h"
+#include "reader/sink.h"
+
+namespace dozevuv {
+
+TrueTypeTextRenderer::TrueTypeTextRenderer(const LogFontA& logFont, IReaderSink* sink, double originX, double originY,
+                                           double unitFactor, double textAngle)
+    : sink_(sink),
+      originX_(originX),
+      originY_(originY),
+      unitFactor_(unitFactor),
+      textAngle_(textAngle),
+      cosAngle_(std::cos(textAngle)),
+      sinAngle_(std::sin(textAngle)) {
+    SetLogFont(logFont);
+}
+
+void TrueTypeTextRenderer::EmitGlyph(const double* points, const int* counts, int contourCount) {
+    if (sink_ == nullptr || contourCount <= 0) return;
+    std::size_t total = 0;
+    for (int i = 0; i < contourCount; ++i) {
+        if (counts[i] < 0) return;
+        total += static_cast<std::size_t>(counts[i]);
+    }
+    std::vector<int> mapped;
+    try {
+        mapped.resize(2 * total);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    for (std::size_t i = 0; i < total; ++i) {
+        const double x = points[2 * i];
+        const double y = points[2 * i + 1];
+        // Unrotated text, the usual case, is only offset and scaled.
+        if (textAngle_ == 0.0) {
+            mapped[2 * i] = ToHostInt((originX_ + x) * unitFactor_);
+            mapped[2 * i + 1] = ToHostInt((originY_ + y) * unitFactor_);
+        } else {
+            mapped[2 * i] = ToHostInt((x * cosAngle_ - y * sinAngle_ + originX_) * unitFactor_);
+            mapped[2 * i + 1] = ToHostInt((x * sinAngle_ + y * cosAngle_ + originY_) * unitFactor_);
+        }
+    }
+    sink_->DrawPolyPolygon(mapped.data(), counts, contourCount);
+}
+
+}  // namespace dozevuv

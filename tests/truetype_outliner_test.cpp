@@ -1,0 +1,434 @@
+// TrueTypeOutliner: FIXED conversions, flattening, native record parsing (intact and damaged),
+// pen movement over a string, against an outline source of hand-made records.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fonts/truetype_outliner.h"
+
+namespace dozevuv {
+namespace {
+
+constexpr int32_t kOne = 0x10000;  // 1.0 as FIXED
+
+Fixed FixedOf(int32_t raw) {
+    const auto bits = static_cast<uint32_t>(raw);
+    return Fixed{static_cast<uint16_t>(bits & 0xFFFFu), static_cast<int16_t>(static_cast<uint16_t>(bits >> 16))};
+}
+
+PointFx Pt(int32_t rawX, int32_t rawY) { return PointFx{FixedOf(rawX), FixedOf(rawY)}; }
+PointFx Units(int x, int y) { return Pt(x * kOne, y * kOne); }
+
+// Native outline records written field by field, as the platform lays them out.
+class Records {
+public:
+    Records& Contour(PointFx start) {
+        headerAt_ = bytes_.size();
+        Put(TtPolygonHeader{0, kTtPolygonType, start});
+        Patch();
+        return *this;
+    }
+    Records& Curve(uint16_t type, const std::vector<PointFx>& points) {
+        Put(TtPolyCurveHead{type, static_cast<uint16_t>(points.size())});
+        for (const PointFx& p : points) Put(p);
+        Patch();
+        return *this;
+    }
+    Records& Line(const std::vector<PointFx>& points) { return Curve(kTtPrimLine, points); }
+    Records& QSpline(const std::vector<PointFx>& points) { return Curve(kTtPrimQSpline, points); }
+    std::vector<uint8_t> Bytes() const { return bytes_; }
+
+private:
+    template <typename T>
+    void Put(const T& value) {
+        const auto* p = reinterpret_cast<const uint8_t*>(&value);
+        bytes_.insert(bytes_.end(), p, p + sizeof value);
+    }
+    void Patch() {
+        const auto cb = static_cast<uint32_t>(bytes_.size() - headerAt_);
+        std::memcpy(bytes_.data() + headerAt_, &cb, sizeof cb);
+    }
+    std::vector<uint8_t> bytes_;
+    std::size_t headerAt_ = 0;
+};
+
+struct Glyph {
+    std::vector<double> points;
+    std::vector<int> counts;
+};
+
+class CapturingOutliner : public TrueTypeOutliner {
+public:
+    void EmitGlyph(const double* points, const int* counts, int contourCount) override {
+        Glyph glyph;
+        glyph.counts.assign(counts, counts + contourCount);
+        int total = 0;
+        for (int c : glyph.counts) total += c;
+        glyph.points.assign(points, points + 2 * total);
+        glyphs.push_back(glyph);
+    }
+    void Parse(const std::vector<uint8_t>& bytes, int64_t penX = 0, int64_t penY = 0) {
+        ParseGlyphOutline(bytes.data(), static_cast<uint32_t>(bytes.size()), penX, penY);
+    }
+    std::vector<Glyph> glyphs;
+};
+
+// An outline source of fixed records per byte; also records every query it is asked.
+class FakeFont : public GlyphFont {
+public:
+    struct Entry {
+        std::vector<uint8_t> outline;
+        int16_t advance = 0;
+        bool fails = false;      // every query returns kGdiError
+        bool shortData = false;  // the data query returns less than announced
+    };
+    uint32_t GetGlyphOutline(uint8_t ch, GlyphMetrics& metrics, uint32_t bufferSize, void* buffer) override {
+        queries.push_back({ch, bufferSize});
+        const auto found = entries.find(ch);
+        if (found == entries.end()) return kGdiError;
+        const Entry& entry = found->second;
+        if (entry.fails) {
+            metrics.gmCellIncX = 999;  // what a failed query might leave behind
+            return kGdiError;
+        }
+        metrics = GlyphMetrics{};
+        metrics.gmCellIncX = entry.advance;
+        const auto size = static_cast<uint32_t>(entry.outline.size());
+        if (bufferSize == 0) return size;
+        if (bufferSize < size) return kGdiError;
+        std::memcpy(buffer, entry.outline.data(), size);
+        return entry.shortData ? size - 1 : size;
+    }
+    std::map<uint8_t, Entry> entries;
+    std::vector<std::pair<uint8_t, uint32_t>> queries;
+};
+
+// One triangle in glyph units, (0, 0) (100, 0) (0, 100), so its placement is easy to read.
+std::vector<uint8_t> Triangle() {
+    return Records().Contour(Units(0, 0)).Line({Units(100, 0), Units(0, 100)}).Bytes();
+}
+
+TEST(FixedConversion, RoundedAndIntegerPart) {
+    struct Case {
+        uint32_t raw;
+        int32_t rounded;
+        int32_t integerPart;
+    } const cases[] = {
+        {0x00018000, 2, 1},  {0xFFFF8000, 0, -1}, {0x00017FFF, 1, 1},          {0xFFFF7FFF, -1, -1},
+        {0x00000000, 0, 0},  {0xFFFFFFFF, 0, -1}, {0x7FFFFFFF, 32768, 32767}, {0x80000000, -32768, -32768},
+    };
+    for (const Case& c : cases) {
+        const Fixed value = FixedOf(static_cast<int32_t>(c.raw));
+        EXPECT_EQ(RoundFixed(value), c.rounded) << std::hex << c.raw;
+        EXPECT_EQ(FixedIntegerPart(value), c.integerPart) << std::hex << c.raw;
+    }
+}
+
+TEST(FlattenQuadratic, DepthGivesPiecesWithSharedInnerPoints) {
+    for (int depth : {1, 2, 3, 5}) {
+        TrueTypeOutliner outliner;
+        outliner.SetSubdivisionDepth(depth);
+        std::vector<int32_t> out;
+        const int n = outliner.FlattenQuadratic(out, Units(0, 0), Units(800, 800), Units(1600, 0));
+        ASSERT_EQ(n, 1 << depth);
+        ASSERT_EQ(out.size(), 2u * n);
+        EXPECT_EQ(out[0], 0);
+        EXPECT_EQ(out[1], 0);
+        EXPECT_EQ(out[2 * n - 2], 1600);
+        EXPECT_EQ(out[2 * n - 1], 0);
+        for (int i = 1; i + 1 < n; i += 2) {
+            EXPECT_EQ(out[2 * i], out[2 * i + 2]) << "depth " << depth << " point " << i;
+            EXPECT_EQ(out[2 * i + 1], out[2 * i + 3]) << "depth " << depth << " point " << i;
+        }
+    }
+}
+
+TEST(FlattenQuadratic, DepthThreeLiesOnTheCurveAtQuarters) {
+    TrueTypeOutliner outliner;
+    outliner.SetSubdivisionDepth(3);
+    std::vector<int32_t> out;
+    outliner.FlattenQuadratic(out, Units(0, 0), Units(800, 800), Units(1600, 0));
+    const std::vector<int32_t> expected = {0,   0,   400, 300, 400,  300, 800,  400,
+                                           800, 400, 1200, 300, 1200, 300, 1600, 0};
+    EXPECT_EQ(out, expected);
+}
+
+TEST(FlattenQuadratic, HalvesRoundTowardMinusInfinity) {
+    // A.x = -0x20001: truncating halves would put the midpoint at -0.5 (rounded to 0); the
+    // arithmetic shifts put it just below, at -0.50002, which rounds to -1.
+    TrueTypeOutliner outliner;
+    outliner.SetSubdivisionDepth(2);
+    std::vector<int32_t> out;
+    outliner.FlattenQuadratic(out, Pt(-0x20001, 0), Pt(0, 0), Pt(0, 0));
+    const std::vector<int32_t> expected = {-2, 0, -1, 0, -1, 0, 0, 0};
+    EXPECT_EQ(out, expected);
+}
+
+TEST(FlattenQuadratic, DepthIsClampedToItsBounds) {
+    TrueTypeOutliner outliner;
+    std::vector<int32_t> out;
+    outliner.SetSubdivisionDepth(0);
+    EXPECT_EQ(outliner.FlattenQuadratic(out, Units(0, 0), Units(1, 1), Units(2, 0)), 2);
+    outliner.SetSubdivisionDepth(40);
+    out.clear();
+    EXPECT_EQ(outliner.FlattenQuadratic(out, Units(0, 0), Units(1, 1), Units(2, 0)), 1 << limits::kMaxSubdivisionDepth);
+    EXPECT_EQ(out.size(), 2u << limits::kMaxSubdivisionDepth);
+}
+
+TEST(ParseGlyphOutline, LineContourIsClosedByStartAndFirstPoint) {
+    FakeFont font;
+    CapturingOutliner outliner;
+    outliner.DrawString(font, "", 1000.0);  // one drawing unit per glyph unit
+    // Start (-0.5, 1.5): its integer parts are (-1, 1); the line points are rounded.
+    outliner.Parse(Records()
+                       .Contour(Pt(-kOne / 2, kOne + kOne / 2))
+                       .Line({Pt(10 * kOne + kOne / 2, 0), Units(10, 10), Units(0, 10)})
+                       .Bytes());
+    ASSERT_EQ(outliner.glyphs.size(), 1u);
+    EXPECT_EQ(outliner.glyphs[0].counts, std::vector<int>{5});
+    EXPECT_EQ(outliner.glyphs[0].points, (std::vector<double>{11, 0, 10, 10, 0, 10, -1, 1, 11, 0}));
+}
+
+TEST(ParseGlyphOutline, QSplineRunsSplitAtImpliedMidpoints) {
+    FakeFont font;
+    CapturingOutliner outliner;
+    outliner.SetSubdivisionDepth(3);
+    outliner.DrawString(font, "", 1000.0);
+    outliner.Parse(Records()
+                       .Contour(Units(0, 0))
+                       .QSpline({Units(0, 100), Units(100, 100), Units(100, 0)})
+                       .Line({Units(50, -10)})
+                       .QSpline({Units(25, -20), Units(0, 0)})
+                       .Bytes());
+    ASSERT_EQ(outliner.glyphs.size(), 1u);
+    const Glyph& glyph = outliner.glyphs[0];
+    // Two pieces of 8, one line point, one piece of 8 from the line point, then the closing two.
+    ASSERT_EQ(glyph.counts, std::vector<int>{8 + 8 + 1 + 8 + 2});
+    auto point = [&](int i) { return std::make_pair(glyph.points[2 * i], glyph.points[2 * i + 1]); };
+    using P = std::pair<double, double>;
+    EXPECT_EQ(point(0), P(0, 0));
+    EXPECT_EQ(point(7), P(50, 100));  // end of the first piece: midpoint of the two controls
+    EXPECT_EQ(point(8), P(50, 100));  // the second piece starts there
+    EXPECT_EQ(point(15), P(100, 0));
+    EXPECT_EQ(point(16), P(50, -10));
+    EXPECT_EQ(point(17), P(50, -10));  // the last piece starts at the line point before it
+    EXPECT_EQ(point(24), P(0, 0));
+    EXPECT_EQ(point(25), P(0, 0));  // start point
+    EXPECT_EQ(point(26), P(0, 0));  // first point again
+}
+
+TEST(ParseGlyphOutline, ImpliedMidpointsTruncateTowardZero) {
+    // The controls' midpoint x is -0x10001 / 2: -0x8000 (rounds to 0) truncated toward zero,
+    // where halving toward minus infinity would give -0x8001 (rounds to -1).
+    FakeFont font;
+    CapturingOutliner outliner;
+    outliner.SetSubdivisionDepth(1);
+    outliner.DrawString(font, "", 1000.0);
+    outliner.Parse(Records().Contour(Units(0, 0)).QSpline({Pt(-0x10001, 0), Pt(0, 0), Units(5, 5)}).Bytes());
+    ASSERT_EQ(outliner.glyphs.size(), 1u);
+    EXPECT_EQ(outliner.glyphs[0].points, (std::vector<double>{0, 0, 0, 0, 0, 0, 5, 5, 0, 0, 0, 0}));
+}
+
+TEST(ParseGlyphOutline, ScaleIsAbsoluteHeightPerThousandAndPenIsAdded) {
+    for (double height : {2.5, -2.5}) {
+        FakeFont font;
+        CapturingOutliner outliner;
+        outliner.DrawString(font, "", height);
+        outliner.Parse(Records().Contour(Units(500, 700)).Bytes(), 100, -200);
+        ASSERT_EQ(outliner.glyphs.size(), 1u);
+        EXPECT_EQ(outliner.glyphs[0].counts, std::vector<int>{2});
+        EXPECT_DOUBLE_EQ(outliner.glyphs[0].points[0], 1.5) << height;
+        EXPECT_DOUBLE_EQ(outliner.glyphs[0].points[1], 1.25) << height;
+    }
+}
+
+TEST(ParseGlyphOutline, LargeGlyphsGrowTheBuffers) {
+    std::vector<PointFx> many;
+    for (int i = 0; i < 5000; ++i) many.push_back(Units(i, i % 7));
+    Records records;
+    records.Contour(Units(0, 0)).Line(many);
+    for (int c = 0; c < 59; ++c) records.Contour(Units(c, 0)).Line({Units(c, 1)});
+    FakeFont font;
+    CapturingOutliner outliner;
+    outliner.DrawString(font, "", 1000.0);
+    outliner.Parse(records.Bytes());
+    ASSERT_EQ(outliner.glyphs.size(), 1u);
+    const Glyph& glyph = outliner.glyphs[0];
+    ASSERT_EQ(glyph.counts.size(), 60u);
+    EXPECT_EQ(glyph.counts[0], 5002);
+    EXPECT_EQ(glyph.counts[59], 3);
+    EXPECT_EQ(glyph.points[2 * 4999], 4999);
+    EXPECT_EQ(glyph.points[2 * 4999 + 1], 4999 % 7);
+    EXPECT_EQ(glyph.points.size(), 2u * (5002 + 59 * 3));
+}
+
+TEST(ParseGlyphOutline, GlyphIsCutAtThePointLimit) {
+    std::vector<PointFx> controls;
+    for (int i = 0; i < 300; ++i) controls.push_back(Units(i, i % 2 ? 10 : -10));
+    // 299 pieces of 4096 points would pass the limit: that record ends the glyph.
+    const std::vector<uint8_t> bytes = Records()
+                                           .Contour(Units(0, 0))
+                                           .Line({Units(1, 0), Units(0, 1)})
+                                           .Contour(Units(5, 5))
+                                           .QSpline(controls)
+                                           .Contour(Units(9, 9))
+                                           .Line({Units(9, 10)})
+                                           .Bytes();
+    FakeFont font;
+    CapturingOutliner outliner;
+    outliner.SetSubdivisionDepth(limits::kMaxSubdivisionDepth);
+    outliner.DrawString(font, "", 1000.0);
+    outliner.Parse(bytes);
+    ASSERT_EQ(outliner.glyphs.size(), 1u);
+    EXPECT_EQ(outliner.glyphs[0].counts, (std::vector<int>{4, 2}));
+}
+
+TEST(ParseGlyphOutline, DamagedRecordsEndTheGlyphSafely) {
+    const std::vector<uint8_t> good = Records().Contour(Units(0, 0)).Line({Units(1, 0), Units(0, 1)}).Bytes();
+    auto withCb = [](std::vector<uint8_t> bytes, uint32_t cb) {
+        std::memcpy(bytes.data(), &cb, sizeof cb);
+        return bytes;
+    };
+    auto withType = [](std::vector<uint8_t> bytes, uint32_t type) {
+        std::memcpy(bytes.data() + 4, &type, sizeof type);
+        return bytes;
+    };
+    auto concat = [](std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    // A line record announcing 10 points of which the contour holds 2.
+    std::vector<uint8_t> overlong = concat(good, Records().Contour(Units(3, 3)).Line({Units(4, 4)}).Bytes());
+    {
+        const uint16_t cpfx = 10;
+        std::memcpy(overlong.data() + good.size() + 16 + 2, &cpfx, sizeof cpfx);
+    }
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::vector<int> counts;  // empty: no glyph at all
+    } const cases[] = {
+        {"intact", good, {4}},
+        {"cb of zero", withCb(good, 0), {}},
+        {"cb smaller than the header", withCb(good, 15), {}},
+        {"cb past the buffer", withCb(good, static_cast<uint32_t>(good.size() + 1)), {}},
+        {"huge cb", withCb(good, 0xFFFFFFF0u), {}},
+        {"not a polygon header", withType(good, 7), {}},
+        {"buffer shorter than a header", std::vector<uint8_t>(good.begin(), good.begin() + 10), {}},
+        {"trailing bytes shorter than a header", concat(good, {1, 2, 3}), {4}},
+        {"curve record head cut by its contour",
+         concat(good, withCb(Records().Contour(Units(3, 3)).Line({Units(4, 4)}).Bytes(), 16 + 2)),
+         {4, 2}},
+        {"record past its contour", overlong, {4, 2}},
+        {"quadratic record of one point",
+         concat(good,
+                Records().Contour(Units(3, 3)).Line({Units(4, 4)}).QSpline({Units(5, 5)}).Line({Units(6, 6)}).Bytes()),
+         {4, 3}},
+        {"unknown record type skipped",
+         concat(good, Records().Contour(Units(3, 3)).Curve(3, {Units(7, 7), Units(8, 8)}).Line({Units(4, 4)}).Bytes()),
+         {4, 3}},
+    };
+    for (const Case& c : cases) {
+        FakeFont font;
+        CapturingOutliner outliner;
+        outliner.DrawString(font, "", 1000.0);
+        outliner.Parse(c.bytes);
+        if (c.counts.empty()) {
+            EXPECT_TRUE(outliner.glyphs.empty()) << c.name;
+        } else {
+            ASSERT_EQ(outliner.glyphs.size(), 1u) << c.name;
+            EXPECT_EQ(outliner.glyphs[0].counts, c.counts) << c.name;
+        }
+    }
+}
+
+TEST(ParseGlyphOutline, MutatedRecordsNeverYieldOpenContours) {
+    const std::vector<uint8_t> source = Records()
+                                            .Contour(Units(0, 0))
+                                            .QSpline({Units(0, 100), Units(100, 100), Units(100, 0)})
+                                            .Line({Units(50, -10), Units(20, -5)})
+                                            .Contour(Units(30, 30))
+                                            .Line({Units(60, 30), Units(30, 60)})
+                                            .Bytes();
+    std::mt19937 random(12345);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<uint8_t> bytes = source;
+        const int flips = 1 + static_cast<int>(random() % 4);
+        for (int f = 0; f < flips; ++f) bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
+        bytes.resize(random() % (bytes.size() + 1));
+        FakeFont font;
+        CapturingOutliner outliner;
+        outliner.SetSubdivisionDepth(3);
+        outliner.DrawString(font, "", 1000.0);
+        outliner.Parse(bytes);
+        for (const Glyph& glyph : outliner.glyphs) {
+            std::size_t at = 0;
+            for (int count : glyph.counts) {
+                ASSERT_GE(count, 2);
+                const std::size_t last = at + 2 * static_cast<std::size_t>(count) - 2;
+                ASSERT_LE(last + 1, glyph.points.size());
+                EXPECT_EQ(glyph.points[at], glyph.points[last]);
+                EXPECT_EQ(glyph.points[at + 1], glyph.points[last + 1]);
+                at += 2 * static_cast<std::size_t>(count);
+            }
+            EXPECT_EQ(at, glyph.points.size());
+        }
+    }
+}
+
+// Where the triangle of each glyph of a string lands: its first point, the pen position.
+std::vector<std::pair<double, double>> Origins(const char* text, FakeFont& font) {
+    CapturingOutliner outliner;
+    outliner.DrawString(font, text, 1000.0);
+    std::vector<std::pair<double, double>> out;
+    for (const Glyph& glyph : outliner.glyphs) out.emplace_back(glyph.points[0] - 100, glyph.points[1]);
+    return out;
+}
+
+class DrawStringTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        font.entries['A'] = {Triangle(), 600};
+        font.entries['B'] = {Triangle(), 700};
+        font.entries[' '] = {{}, 250};
+        font.entries['x'] = {{}, 0, true};
+        font.entries['z'] = {Triangle(), 500, false, true};
+    }
+    FakeFont font;
+};
+
+TEST_F(DrawStringTest, PenFollowsAdvancesLineFeedsAndCarriageReturns) {
+    using Origin = std::pair<double, double>;
+    struct Case {
+        const char* text;
+        std::vector<Origin> origins;
+    } const cases[] = {
+        {"AB", {{0, 0}, {600, 0}}},
+        {"A B", {{0, 0}, {850, 0}}},  // the space sends nothing and advances
+        {"AxB", {{0, 0}, {600, 0}}},  // a failed query draws nothing and takes no room
+        {"A\nB", {{0, 1000}, {600, 0}}},
+        {"A\r\nB", {{0, 1000}, {0, 0}}},
+        {"\nA\n\nB\r", {{0, 2000}, {600, 0}}},
+        {"AzB", {{0, 0}}},  // an outline fetched short ends the string
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Origins(c.text, font), c.origins) << c.text;
+}
+
+TEST_F(DrawStringTest, AsksSizeThenDataOncePerGlyph) {
+    CapturingOutliner outliner;
+    outliner.DrawString(font, "A \nxB", 1000.0);
+    const auto size = static_cast<uint32_t>(Triangle().size());
+    const std::vector<std::pair<uint8_t, uint32_t>> expected = {
+        {'A', 0}, {'A', size}, {' ', 0}, {'x', 0}, {'B', 0}, {'B', size}};
+    EXPECT_EQ(font.queries, expected);
+    EXPECT_EQ(outliner.glyphs.size(), 2u);
+}
+
+}  // namespace
+}  // namespace dozevuv
