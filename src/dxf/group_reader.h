@@ -58,12 +58,14 @@ struct GroupReader {
     int highestReported;
 };
 
-// Opens the file ("rb") and fills the first window; null when it cannot be opened.
+// Opens the file ("rb") and fills the first window; null when it cannot be opened. A read
+// that yields fewer bytes than the file's size (read error, a directory) ends the file there.
 std::unique_ptr<GroupReader> OpenGroupReader(const char* path);
 // Closes the file and releases the reader; 1 on success, 0 for null.
 int CloseGroupReader(std::unique_ptr<GroupReader>& reader);
 // Reads the next line into destination (capacity bytes with the NUL); CR bytes are dropped,
-// bytes beyond capacity - 1 are skipped. LF, CR LF and LF CR end a line.
+// bytes beyond capacity - 1 are skipped. LF, CR LF and LF CR end a line. At the end of the
+// file the line is empty and the position stays one byte past the end.
 void ReadLine(GroupReader& reader, char* destination, int capacity);
 // Reads one group; at the end of the file the pair is (0, ""). Returns 1.
 int ReadPair(GroupReader& reader, int& code, char* value);

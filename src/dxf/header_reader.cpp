@@ -1,0 +1,33 @@
+// The HEADER section: only "$DIMASZ" is kept. The group 0 pair that ends the header is given
+// back, so that the next section search starts on it.
+#include "dxf/header_reader.h"
+
+#include <cstring>
+
+#include "base/numbers.h"
+#include "database/drawing_database.h"
+#include "dxf/section_driver.h"
+
+namespace dozevuv {
+
+void ReadHeader(DrawingDatabase& database, GroupReader& reader) {
+    GroupPair pair;
+    MarkPosition(reader);
+    ReadPair(reader, pair);
+    while (pair.code != 0) {
+        // The variable's name normally has code 9, but only the name is looked at.
+        if (std::strcmp(pair.value, "$DIMASZ") == 0) {
+            ReadPair(reader, pair);
+            database.dimArrowSize = ParseReal(pair.value);
+        }
+        if (std::strcmp(pair.value, "ENDSEC") == 0 || reader.position >= reader.fileSize) {
+            ReportProgress(reader);
+            return;
+        }
+        MarkPosition(reader);
+        ReadPair(reader, pair);
+    }
+    RestorePosition(reader);
+}
+
+}  // namespace dozevuv

@@ -1,0 +1,64 @@
+// LooksLikeDxf: lines are cut from the first 5120 bytes as LF-ended runs of at most 128 bytes
+// without their CRs; the line after a 0 line is its value and does not count among the 40.
+#include "reader/loadable.h"
+
+#include <cstdio>
+#include <memory>
+#include <string_view>
+
+#include "dxf/group_reader.h"
+
+namespace dozevuv {
+namespace {
+
+class LineCutter {
+public:
+    LineCutter(const unsigned char* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
+
+    // The next line, LF included, CRs dropped; false when the bytes are used up.
+    bool Next(std::string_view& line) {
+        if (next_ >= size_) return false;
+        std::size_t n = 0;
+        while (next_ < size_ && n < static_cast<std::size_t>(kLoadableLineBytes)) {
+            const unsigned char c = bytes_[next_++];
+            if (c == '\r') continue;
+            line_[n++] = static_cast<char>(c);
+            if (c == '\n') break;
+        }
+        line = std::string_view(line_, n);
+        return true;
+    }
+
+private:
+    const unsigned char* bytes_;
+    std::size_t size_;
+    std::size_t next_ = 0;
+    char line_[kLoadableLineBytes];
+};
+
+bool IsZeroCode(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(' ');
+    return first != std::string_view::npos && line[first] == '0';
+}
+
+}  // namespace
+
+int LooksLikeDxf(const char* path) {
+    unsigned char bytes[kLoadableBytes];
+    std::size_t size = 0;
+    {
+        std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
+        if (!file) return 0;
+        size = std::fread(bytes, 1, sizeof bytes, file.get());
+    }
+    LineCutter lines(bytes, size);
+    std::string_view line;
+    for (int i = 0; i < kLoadableLines && lines.Next(line); ++i) {
+        if (!IsZeroCode(line)) continue;
+        if (!lines.Next(line)) break;
+        if (line.find("SECTION") != std::string_view::npos) return 1;
+    }
+    return 0;
+}
+
+}  // namespace dozevuv

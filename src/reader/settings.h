@@ -1,0 +1,29 @@
+// The three process-wide settings of the library. A read takes one snapshot when it starts
+// and uses only that, so a setter never races a running read's hot path.
+#ifndef DOZEVUV_READER_SETTINGS_H
+#define DOZEVUV_READER_SETTINGS_H
+
+#include "render/render_context.h"
+
+namespace dozevuv {
+
+inline constexpr double kInchUnitFactor = 1016.0;  // 25.4 mm x 40 host units per mm
+inline constexpr double kMillimetreUnitFactor = 40.0;
+
+struct ReaderSettings {
+    double unitFactor = kInchUnitFactor;
+    char fontFolder[kPathCapacity] = "";
+    char defaultFontName[kPathCapacity] = "txt";
+};
+
+// A copy of the settings as they are now.
+ReaderSettings SnapshotSettings();
+// unit 0: inches, 1: millimetres; any other value changes nothing.
+void SetUnit(int unit);
+// Copies the text, cut to 259 characters.
+void SetFontFolder(const char* folder);
+void SetDefaultFontName(const char* name);
+
+}  // namespace dozevuv
+
+#endif

@@ -1,0 +1,260 @@
+// Group reader: line ends, cut lines, pairs, the mark inside and outside the window, FindPair.
+#include "dxf/group_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "temp_file.h"
+
+namespace dozevuv {
+namespace {
+
+using test::Dxf;
+using test::TempFile;
+
+std::unique_ptr<GroupReader> Open(const TempFile& file) {
+    auto reader = OpenGroupReader(file.c_str());
+    EXPECT_NE(reader, nullptr);
+    return reader;
+}
+
+// Every line of the file, read with the given capacity until the end of the file.
+std::vector<std::string> Lines(const std::string& bytes, int capacity = kValueCapacity) {
+    TempFile file(bytes);
+    auto reader = Open(file);
+    std::vector<std::string> lines;
+    std::vector<char> line(static_cast<std::size_t>(capacity));
+    while (reader->position < reader->fileSize) {
+        ReadLine(*reader, line.data(), capacity);
+        lines.emplace_back(line.data());
+    }
+    return lines;
+}
+
+struct LineCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+TEST(GroupReaderTest, LineEnds) {
+    const LineCase cases[] = {
+        {"LF", "  0\nSECTION\n", {"  0", "SECTION"}},
+        {"CR LF", "  0\r\nSECTION\r\n", {"  0", "SECTION"}},
+        {"LF CR", "0\n\rLINE\n\r", {"0", "LINE"}},
+        {"lone CR is dropped", "0\rSECTION\r2\rHEADER\r", {"0SECTION2HEADER"}},
+        {"empty line after LF", "0\n\n0\n", {"0", "", "0"}},
+        {"empty line with CR LF", "A\r\n\r\nB\r\n", {"A", "", "B"}},
+        {"LF CR then LF", "A\n\r\nB\n", {"A", "", "B"}},
+        {"last line without end", "0\nEOF", {"0", "EOF"}},
+        {"CR inside a line", "AB\rCD\n", {"ABCD"}},
+    };
+    for (const LineCase& c : cases) EXPECT_EQ(Lines(c.bytes), c.lines) << c.name;
+}
+
+TEST(GroupReaderTest, LongLinesAreCutAndTheRestSkipped) {
+    const std::string longValue(3000, 'v');
+    TempFile file(Dxf({"1", longValue, "2", "NEXT"}));
+    auto reader = Open(file);
+    GroupPair pair;
+    ReadPair(*reader, pair);
+    EXPECT_EQ(pair.code, 1);
+    EXPECT_EQ(std::string(pair.value), std::string(2047, 'v'));
+    ReadPair(*reader, pair);
+    EXPECT_EQ(pair.code, 2);
+    EXPECT_STREQ(pair.value, "NEXT");
+
+    // A code line is cut at 1023 characters before its number is read.
+    TempFile codes(Dxf({std::string(1023, ' ') + "7", "A", "  42trailing", "B"}));
+    auto codeReader = Open(codes);
+    ReadPair(*codeReader, pair);
+    EXPECT_EQ(pair.code, 0);
+    EXPECT_STREQ(pair.value, "A");
+    ReadPair(*codeReader, pair);
+    EXPECT_EQ(pair.code, 42);
+
+    // Capacity counts without the dropped CRs.
+    EXPECT_EQ(Lines("a\rb\rcdef\n", 4), std::vector<std::string>{"abc"});
+}
+
+TEST(GroupReaderTest, EndOfFileGivesEmptyPairs) {
+    TempFile file(Dxf({"0", "EOF"}));
+    auto reader = Open(file);
+    GroupPair pair;
+    ReadPair(*reader, pair);
+    EXPECT_STREQ(pair.value, "EOF");
+    for (int i = 0; i < 3; ++i) {
+        pair.code = 99;
+        ReadPair(*reader, pair);
+        EXPECT_EQ(pair.code, 0);
+        EXPECT_STREQ(pair.value, "");
+        EXPECT_GE(reader->position, reader->fileSize);
+    }
+
+    TempFile empty("");
+    auto emptyReader = Open(empty);
+    EXPECT_EQ(emptyReader->fileSize, 0);
+    ReadPair(*emptyReader, pair);
+    EXPECT_EQ(pair.code, 0);
+    EXPECT_STREQ(pair.value, "");
+}
+
+// The rule read one byte at a time, to compare with the reader across window boundaries.
+struct ByteRule {
+    const std::string& bytes;
+    std::size_t position = 0;
+
+    std::string ReadLine(std::size_t capacity) {
+        std::string line;
+        bool lf = false;
+        while (position < bytes.size()) {
+            const char c = bytes[position];
+            if (c == '\n') {
+                lf = true;
+                break;
+            }
+            if (line.size() < capacity - 1 && c != '\r') line += c;
+            ++position;
+        }
+        if (position <= bytes.size()) ++position;
+        if (lf && position < bytes.size() && bytes[position] == '\r') ++position;
+        return line;
+    }
+};
+
+TEST(GroupReaderTest, MatchesTheByteRuleAcrossWindows) {
+    std::mt19937 random(12345);
+    const char alphabet[] = {'a', 'b', '0', ' ', '\r', '\n', '\n'};
+    std::uniform_int_distribution<int> pick(0, sizeof alphabet - 1);
+    for (int round = 0; round < 4; ++round) {
+        std::string bytes(3 * kWindowSize + 17 * round, 'x');
+        for (char& c : bytes) c = alphabet[pick(random)];
+        // A long run across the first window boundary.
+        bytes.replace(kWindowSize - 40, 100, std::string(100, 'L'));
+        TempFile file(bytes);
+        auto reader = Open(file);
+        ByteRule rule{bytes};
+        const int capacity = round % 2 ? 5 : kValueCapacity;
+        std::vector<char> line(capacity);
+        while (rule.position < bytes.size()) {
+            const std::string expected = rule.ReadLine(static_cast<std::size_t>(capacity));
+            ReadLine(*reader, line.data(), capacity);
+            ASSERT_EQ(std::string(line.data()), expected) << "round " << round << " at " << rule.position;
+            ASSERT_EQ(reader->position, static_cast<int32_t>(rule.position));
+        }
+    }
+}
+
+// The value of pair n of NumberedPairs.
+std::string NumberedValue(int n) { return std::string("V").append(std::to_string(n)); }
+
+// A file of numbered pairs "1 / V<n>", n from 0, larger than one window.
+std::string NumberedPairs(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text.append("1\n").append(NumberedValue(i)).append("\n");
+    return text;
+}
+
+TEST(GroupReaderTest, RestoreInsideTheWindowDoesNotTouchTheFile) {
+    TempFile file(NumberedPairs(10000));
+    auto reader = Open(file);
+    GroupPair pair;
+    for (int i = 0; i < 5; ++i) ReadPair(*reader, pair);
+    MarkPosition(*reader);
+    for (int i = 0; i < 20; ++i) ReadPair(*reader, pair);
+    const long streamBefore = std::ftell(reader->file.get());
+    const int32_t windowBefore = reader->windowStart;
+    RestorePosition(*reader);
+    EXPECT_EQ(std::ftell(reader->file.get()), streamBefore);
+    EXPECT_EQ(reader->windowStart, windowBefore);
+    ReadPair(*reader, pair);
+    EXPECT_STREQ(pair.value, "V5");
+}
+
+TEST(GroupReaderTest, RestoreOutsideTheWindowSeeksAndRefills) {
+    const int count = 10000;  // about 88000 bytes: three windows
+    TempFile file(NumberedPairs(count));
+    auto reader = Open(file);
+    GroupPair pair;
+    for (int i = 0; i < 7; ++i) ReadPair(*reader, pair);
+    MarkPosition(*reader);
+    const uint32_t mark = reader->markPosition;
+    while (reader->position < static_cast<int32_t>(mark) + 40000) ReadPair(*reader, pair);
+    ASSERT_GT(reader->windowStart, static_cast<int32_t>(mark));
+    RestorePosition(*reader);
+    EXPECT_EQ(reader->windowStart, static_cast<int32_t>(mark));
+    // Reading on from the mark crosses the new window's end and sees every pair in order.
+    for (int i = 7; i < count; ++i) {
+        ReadPair(*reader, pair);
+        ASSERT_EQ(std::string(pair.value), NumberedValue(i));
+    }
+    ReadPair(*reader, pair);
+    EXPECT_STREQ(pair.value, "");
+
+    // A mark at the end of the file comes back there too.
+    MarkPosition(*reader);
+    RestorePosition(*reader);
+    EXPECT_GE(reader->position, reader->fileSize);
+}
+
+TEST(GroupReaderTest, FindPair) {
+    TempFile file(Dxf({"5", "SECTION", "0", "SECTIONS", "0", "section", "2", "X", "0", "SECTION", "2", "ENTITIES"}));
+    auto reader = Open(file);
+    GroupPair pair;
+    EXPECT_EQ(FindPair(*reader, 0, "SECTION"), 1);
+    ReadPair(*reader, pair);
+    EXPECT_STREQ(pair.value, "ENTITIES");
+
+    // Not found: the position is back where the search began.
+    TempFile none(Dxf({"0", "LINE", "8", "0", "5", "SECTION"}));
+    auto noneReader = Open(none);
+    ReadPair(*noneReader, pair);
+    const int32_t start = noneReader->position;
+    EXPECT_EQ(FindPair(*noneReader, 0, "SECTION"), 0);
+    EXPECT_EQ(noneReader->position, start);
+    ReadPair(*noneReader, pair);
+    EXPECT_EQ(pair.code, 8);
+}
+
+TEST(GroupReaderTest, FindPairAcrossWindows) {
+    std::string text = NumberedPairs(9000) + "0\nSECTION\n2\nFAR\n";
+    TempFile file(text);
+    auto reader = Open(file);
+    EXPECT_EQ(FindPair(*reader, 0, "SECTION"), 1);
+    GroupPair pair;
+    ReadPair(*reader, pair);
+    EXPECT_STREQ(pair.value, "FAR");
+    // Searching again from near the end fails and comes back without losing the window.
+    EXPECT_EQ(FindPair(*reader, 0, "SECTION"), 0);
+    EXPECT_GE(reader->position, reader->fileSize);
+}
+
+TEST(GroupReaderTest, OpenAndClose) {
+    EXPECT_EQ(OpenGroupReader("/nonexistent/dir/file.dxf"), nullptr);
+    EXPECT_EQ(OpenGroupReader(nullptr), nullptr);
+    std::unique_ptr<GroupReader> none;
+    EXPECT_EQ(CloseGroupReader(none), 0);
+
+    TempFile file(Dxf({"0", "EOF"}));
+    auto reader = Open(file);
+    EXPECT_EQ(reader->fileSize, 6);
+    EXPECT_EQ(reader->windowLength, 6);
+    EXPECT_EQ(reader->sectionState, 0u);
+    EXPECT_EQ(CloseGroupReader(reader), 1);
+    EXPECT_EQ(reader, nullptr);
+}
+
+TEST(GroupReaderTest, DirectoryReadsAsEmpty) {
+    auto reader = OpenGroupReader(::testing::TempDir().c_str());
+    if (!reader) GTEST_SKIP() << "directories cannot be opened here";
+    GroupPair pair;
+    EXPECT_EQ(FindPair(*reader, 0, "SECTION"), 0);
+    ReadPair(*reader, pair);
+    EXPECT_STREQ(pair.value, "");
+}
+
+}  // namespace
+}  // namespace dozevuv

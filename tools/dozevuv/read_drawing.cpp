@@ -1,0 +1,41 @@
+// ReadDrawing: one read through the exported functions, as any host makes it; the context is
+// released on every path.
+#include <memory>
+#include <optional>
+
+#include "command.h"
+#include "progress_sink.h"
+#include "reader/dozevuv.h"
+
+namespace dozevuv::cli {
+namespace {
+
+struct ContextCloser {
+    void operator()(ReaderContext* context) const { qvTerminateReader(context); }
+};
+
+}  // namespace
+
+int ReadDrawing(const CommandLine& line, const std::string& path, IReaderSink& sink) {
+    if (const int checked = CheckInput(path); checked != kExitOk) return checked;
+    ApplyReadOptions(line.Read());
+
+    std::optional<ProgressSink> progress;
+    IReaderSink* target = &sink;
+    if (line.Read().progress) target = &progress.emplace(sink);
+
+    ReaderContext* raw = nullptr;
+    if (qvInitReader(&raw, target) != QV_OK) {
+        PrintError("out of memory");
+        return kExitFailure;
+    }
+    std::unique_ptr<ReaderContext, ContextCloser> context(raw);
+    if (qvReadFile(context.get(), path.c_str()) != QV_OK) {
+        progress.reset();
+        PrintError("reading '" + path + "' failed");
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+}  // namespace dozevuv::cli
