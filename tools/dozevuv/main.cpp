@@ -15,10 +15,10 @@ constexpr std::string_view kProgram = "dozevuv";
 
 // The shared reading options, for usage lines and help.
 constexpr OptionSpec kReadOptions[] = {
-    {"--unit", nullptr, "inch|mm", "drawing units: inch (1016 host units) or mm (40 host units)"},
-    {"--fonts", nullptr, "DIR", "folder of the SHX font files"},
-    {"--default-font", nullptr, "NAME", "font for text styles that name none (default: txt)"},
-    {"--progress", nullptr, nullptr, "show the reading progress on standard error"},
+    {"--unit", nullptr, "inch|mm", "one drawing unit is an inch (the default, 1016 host units) or a mm (40)"},
+    {"--fonts", nullptr, "DIR", "folder of the SHX font files the text styles name"},
+    {"--default-font", nullptr, "NAME", "SHX font for text styles that name none (default: txt)"},
+    {"--progress", nullptr, nullptr, "show a progress bar of the reading on standard error"},
 };
 
 void PrintOption(std::FILE* out, const OptionSpec& option) {
@@ -36,20 +36,39 @@ std::string UsageLine(const Command& command) {
 }
 
 void PrintCommandHelp(const Command& command) {
-    std::printf("%s\n\n%s\n", UsageLine(command).c_str(), command.summary);
-    if (command.readsDrawing || !command.options.empty()) std::printf("\noptions:\n");
+    std::printf("%s\n\n%s\n\noptions:\n", UsageLine(command).c_str(), command.summary);
     for (const OptionSpec& option : command.options) PrintOption(stdout, option);
     if (command.readsDrawing) {
         for (const OptionSpec& option : kReadOptions) PrintOption(stdout, option);
     }
-    std::printf("  %-28s %s\n", "--help", "show this help");
+    std::printf("  %-28s %s\n", "-h, --help", "show this help");
 }
 
 void PrintHelp() {
-    std::printf("usage: %s COMMAND [OPTIONS] ARGUMENTS\n\nReads DXF drawings with the dozeVUV library.\n\ncommands:\n",
-                kProgram.data());
-    for (const Command* command : RegisteredCommands()) std::printf("  %-10s %s\n", command->name, command->summary);
-    std::printf("\n  %s COMMAND --help   help on one command\n  %s --version        the version\n",
+    std::printf("usage: %s COMMAND [OPTIONS] ARGUMENTS\n"
+                "       %s COMMAND --help\n"
+                "       %s --help | --version\n\n"
+                "Reads DXF drawings with the dozeVUV library.\n\ncommands:\n",
+                kProgram.data(), kProgram.data(), kProgram.data());
+    std::string readers;
+    for (const Command* command : RegisteredCommands()) {
+        std::printf("  %-10s %s\n", command->name, command->summary);
+        if (command->readsDrawing) readers += (readers.empty() ? "" : ", ") + std::string(command->name);
+    }
+    std::printf("\noptions of the commands that read a drawing (%s):\n", readers.c_str());
+    for (const OptionSpec& option : kReadOptions) PrintOption(stdout, option);
+    std::printf("\nA value follows its option as the next argument or, after a long name, an '='\n"
+                "(--width=800); '--' ends the options.\n");
+    std::printf("\nexit status:\n"
+                "  %d  success\n"
+                "  %d  the answer is no (check), or the read failed\n"
+                "  %d  usage error: unknown command or option, missing or bad value\n"
+                "  %d  the input cannot be opened or read\n"
+                "  %d  the input is not a DXF file\n"
+                "  %d  the output cannot be written\n",
+                kExitOk, kExitFailure, kExitUsage, kExitCannotOpen, kExitNotDxf, kExitCannotWrite);
+    std::printf("\n  %s COMMAND --help   the options of one command\n"
+                "  %s --version        print the version\n",
                 kProgram.data(), kProgram.data());
 }
 

@@ -31,7 +31,7 @@ constexpr double kPdfLongerSide = 842.0;
 constexpr OptionSpec kRenderOptions[] = {
     {"-o", "--output", "OUT", "the picture to write: a name ending in .svg, .png or .pdf"},
     {"--background", nullptr, "dark|light", "dark (the default) or light paper; on light, near-white is drawn black"},
-    {"--width", nullptr, "PX", "picture width in pixels for PNG and nominal width for SVG (default 2000)"},
+    {"--width", nullptr, "PX", "width of a PNG in pixels, 1 to 16384, and nominal width of an SVG (default 2000)"},
 };
 
 bool FormatOf(const std::string& path, PictureFormat& format) {
@@ -112,7 +112,8 @@ int RunRender(const CommandLine& line) {
     return kExitOk;
 }
 
-const CommandRegistrar registrar{Command{"render", "FILE -o OUT", "draw the drawing as an SVG, PNG or PDF picture",
+const CommandRegistrar registrar{Command{"render", "FILE -o OUT",
+                                         "draw the model space of FILE as an SVG, PNG or PDF picture",
                                          RunRender, kRenderOptions}};
 
 }  // namespace
