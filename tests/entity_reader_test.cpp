@@ -173,6 +173,19 @@ TEST(EntityReader, GeometricRecords) {
     EXPECT_EQ(point.position[2], 8.0);
 }
 
+// Damaged code lines at the ends of the int range are unknown groups, not coordinates (and
+// must not overflow when the reader works out which point component they would be).
+TEST(EntityReader, ExtremeGroupCodesAreIgnored) {
+    EntityReading reading(Dxf({"0", "LINE", "10", "1", "-2147483648", "5", "2147483647", "6", "2147483648", "7",
+                               "11", "2", "0", "ENDSEC"}));
+    ASSERT_EQ(reading.Next(), 1);
+    const auto& line = std::get<LineBody>(reading.data);
+    EXPECT_EQ(line.start[0], 1.0);
+    EXPECT_EQ(line.start[1], 0.0);
+    EXPECT_EQ(line.start[2], 0.0);
+    EXPECT_EQ(line.end[0], 2.0);
+}
+
 TEST(EntityReader, TextsAreCutToTheirFields) {
     const std::string longName(600, 'n');
     const std::string text2047(2047, 't');

@@ -47,6 +47,9 @@ inline bool ApplyCommonGroup(const GroupPair& pair, ParsedEntity& entity, bool r
 // Sets one component of a point from a coordinate group whose code is base, base + 10 or
 // base + 20 (x, y, z); true when the code belongs to the point.
 inline bool ApplyPointGroup(const GroupPair& pair, int base, double (&point)[3]) {
+    // Compared before subtracting: a damaged code line can hold any int, and the difference
+    // must not overflow.
+    if (pair.code < base || pair.code > base + 20) return false;
     const int offset = pair.code - base;
     if (offset != 0 && offset != 10 && offset != 20) return false;
     point[offset / 10] = ParseReal(pair.value);
