@@ -2,7 +2,9 @@
 // points, and the installed face that stands in for "Arial" at an em of 1000.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "platform/cp1252.h"
 #include "platform/glyph_outline.h"
 #include "platform/outline_records.h"
+#include "temp_file.h"
 
 namespace dozevuv {
 namespace {
@@ -201,6 +204,40 @@ TEST(GlyphFont, OutlinesAreWellFormedRecords) {
     }
 }
 
+// The records and advances GDI gives for the face, hinted at an em of 1000 pixels
+// (tests/data/glyph_outlines_arial.txt): every platform's service delivers exactly these.
+TEST(GlyphFont, OutlinesAreTheOnesGdiGives) {
+    struct Reference {
+        int ch;
+        int advance;
+        std::vector<std::string> records;
+    };
+    std::vector<Reference> references;
+    std::ifstream in(test::DataPath("glyph_outlines_arial.txt"));
+    ASSERT_TRUE(in);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        int ch = 0;
+        int advance = 0;
+        if (std::sscanf(line.c_str(), "glyph %d advance %d", &ch, &advance) == 2) {
+            references.push_back(Reference{ch, advance, {}});
+        } else {
+            ASSERT_FALSE(references.empty()) << line;
+            references.back().records.push_back(line);
+        }
+    }
+    ASSERT_EQ(references.size(), 4u);
+
+    const std::unique_ptr<GlyphFont> font = CreateGlyphFont(Face("Arial"));
+    for (const Reference& reference : references) {
+        GlyphMetrics metrics{};
+        EXPECT_EQ(Describe(Outline(*font, static_cast<uint8_t>(reference.ch), metrics)), reference.records)
+            << reference.ch;
+        EXPECT_EQ(metrics.gmCellIncX, reference.advance) << reference.ch;
+    }
+}
+
 TEST(GlyphFont, SpaceHasNoOutlineButAnAdvance) {
     const std::unique_ptr<GlyphFont> font = CreateGlyphFont(Face("Arial"));
     GlyphMetrics metrics{};
@@ -236,6 +273,7 @@ TEST(GlyphFont, OnlyTheFaceOrAMetricCompatibleOneIsAccepted) {
     for (const Case& c : cases) {
         const std::unique_ptr<GlyphFont> font = CreateGlyphFont(Face(c.face));
         ASSERT_NE(font, nullptr);
+        if (!c.found && kUnknownFaceIsSubstituted) continue;  // GDI maps every face name to some face
         GlyphMetrics metrics{};
         for (uint8_t ch : {'A', ' '}) {
             const uint32_t size = font->GetGlyphOutline(ch, metrics, 0, nullptr);
@@ -300,6 +338,7 @@ TEST(GlyphFont, LettersBecomeClosedContoursOfOppositeTurns) {
 }
 
 TEST(GlyphFont, UnknownFaceDrawsNothing) {
+    if (kUnknownFaceIsSubstituted) GTEST_SKIP() << "GDI's font mapper draws an unknown face with a substitute";
     ContourOutliner outliner;
     outliner.SetLogFont(Face("NoSuchFaceAnywhere"));
     outliner.DrawString("A o", 1000.0);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "platform/glyph_outline.h"
 #include "recording_sink.h"
 #include "text/truetype_text_renderer.h"
 
@@ -87,6 +88,7 @@ TEST(TrueTypeTextRenderer, StringOfTheFaceSendsOnePolyPolygonPerVisibleGlyph) {
 }
 
 TEST(TrueTypeTextRenderer, FaceThatCannotBeFoundSendsNothing) {
+    if (kUnknownFaceIsSubstituted) GTEST_SKIP() << "GDI's font mapper draws an unknown face with a substitute";
     test::RecordingSink sink;
     TrueTypeTextRenderer renderer(Face("NoSuchFaceAnywhere"), &sink, 0.0, 0.0, 1000.0, 0.0);
     renderer.DrawString("Ao", 1.0);

@@ -1,5 +1,6 @@
 // POSIX file lookup for font files. The directory scan reads each entry once and stops at the
 // end of the directory; the handle is closed on every path out.
+#if !defined(_WIN32)
 #include "platform/font_file.h"
 
 #include <dirent.h>
@@ -56,3 +57,5 @@ bool FindNameIgnoringCase(const char* folder, const char* name, char* found, std
 }
 
 }  // namespace dozevuv
+
+#endif

@@ -8,7 +8,11 @@
 namespace dozevuv {
 
 // The separator this file system puts between a folder and a name.
+#if defined(_WIN32)
+inline constexpr char kPathSeparator = '\\';
+#else
 inline constexpr char kPathSeparator = '/';
+#endif
 
 // True for both '/' and '\': drawings made on other systems name paths with either.
 inline bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }

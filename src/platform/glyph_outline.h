@@ -77,6 +77,14 @@ public:
 // Creates and selects the font described; never null (a font without a face fails queries).
 std::unique_ptr<GlyphFont> CreateGlyphFont(const LogFontA& logFont);
 
+// Whether a face name that no installed face carries still gets outlines: GDI's font mapper
+// always selects some face of its own choosing, where the FreeType service finds none.
+#if defined(_WIN32)
+inline constexpr bool kUnknownFaceIsSubstituted = true;
+#else
+inline constexpr bool kUnknownFaceIsSubstituted = false;
+#endif
+
 }  // namespace dozevuv
 
 #endif

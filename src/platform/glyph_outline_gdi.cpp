@@ -1,0 +1,124 @@
+// The glyph-outline service on GDI: the font is created from the description and selected into
+// the screen's device context for the life of the object, which then restores the context's
+// previous font and mapping mode, deletes the font and releases the context.
+#if defined(_WIN32)
+#include <windows.h>
+// The seam's member of the same name must keep its name here; the ANSI function is called as such.
+#undef GetGlyphOutline
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "platform/glyph_outline.h"
+
+namespace dozevuv {
+
+namespace {
+
+// The outliner reads GDI's buffer through the seam's record types: they must be GDI's layout.
+static_assert(sizeof(Fixed) == sizeof(FIXED) && offsetof(FIXED, value) == offsetof(Fixed, value));
+static_assert(sizeof(PointFx) == sizeof(POINTFX) && offsetof(POINTFX, y) == offsetof(PointFx, y));
+static_assert(sizeof(TtPolygonHeader) == sizeof(TTPOLYGONHEADER) &&
+              offsetof(TTPOLYGONHEADER, pfxStart) == offsetof(TtPolygonHeader, pfxStart));
+static_assert(sizeof(TtPolyCurveHead) == offsetof(TTPOLYCURVE, apfx) &&
+              offsetof(TTPOLYCURVE, cpfx) == offsetof(TtPolyCurveHead, cpfx));
+static_assert(kTtPolygonType == TT_POLYGON_TYPE && kTtPrimLine == TT_PRIM_LINE && kTtPrimQSpline == TT_PRIM_QSPLINE);
+static_assert(kGdiError == GDI_ERROR);
+
+// A FIXED value as trunc(value x 65536): the fraction in the low 16 bits, the integer part above.
+FIXED MakeFixed(double value) {
+    const auto raw = static_cast<uint32_t>(static_cast<int32_t>(std::trunc(value * 65536.0)));
+    FIXED fixed;
+    fixed.fract = static_cast<WORD>(raw & 0xFFFFu);
+    fixed.value = static_cast<short>(static_cast<uint16_t>(raw >> 16));
+    return fixed;
+}
+
+// Outlines as designed: no rotation, no scaling beyond the font's own size.
+MAT2 IdentityMatrix() {
+    MAT2 matrix;
+    matrix.eM11 = MakeFixed(1.0);
+    matrix.eM12 = MakeFixed(0.0);
+    matrix.eM21 = MakeFixed(0.0);
+    matrix.eM22 = MakeFixed(1.0);
+    return matrix;
+}
+
+LOGFONTA ToNative(const LogFontA& logFont) {
+    LOGFONTA native{};
+    native.lfHeight = logFont.lfHeight;
+    native.lfWidth = logFont.lfWidth;
+    native.lfEscapement = logFont.lfEscapement;
+    native.lfOrientation = logFont.lfOrientation;
+    native.lfWeight = logFont.lfWeight;
+    native.lfItalic = logFont.lfItalic;
+    native.lfUnderline = logFont.lfUnderline;
+    native.lfStrikeOut = logFont.lfStrikeOut;
+    native.lfCharSet = logFont.lfCharSet;
+    native.lfOutPrecision = logFont.lfOutPrecision;
+    native.lfClipPrecision = logFont.lfClipPrecision;
+    native.lfQuality = logFont.lfQuality;
+    native.lfPitchAndFamily = logFont.lfPitchAndFamily;
+    static_assert(sizeof native.lfFaceName == sizeof logFont.lfFaceName);
+    for (std::size_t i = 0; i < sizeof native.lfFaceName; ++i) native.lfFaceName[i] = logFont.lfFaceName[i];
+    return native;
+}
+
+class GdiGlyphFont final : public GlyphFont {
+public:
+    // GDI's results are not examined: a failed step leaves handles that make the outline
+    // queries fail, which is how the seam reports a font it cannot use.
+    explicit GdiGlyphFont(const LogFontA& logFont) : matrix_(IdentityMatrix()) {
+        const LOGFONTA native = ToNative(logFont);
+        font_ = CreateFontIndirectA(&native);
+        window_ = GetDesktopWindow();
+        dc_ = GetDC(window_);
+        previousFont_ = SelectObject(dc_, font_);
+        previousMode_ = SetMapMode(dc_, MM_TEXT);
+    }
+
+    ~GdiGlyphFont() override {
+        SelectObject(dc_, previousFont_);
+        DeleteObject(font_);
+        SetMapMode(dc_, previousMode_);
+        ReleaseDC(window_, dc_);
+    }
+
+    GdiGlyphFont(const GdiGlyphFont&) = delete;
+    GdiGlyphFont& operator=(const GdiGlyphFont&) = delete;
+
+    uint32_t GetGlyphOutline(uint8_t ch, GlyphMetrics& metrics, uint32_t bufferSize, void* buffer) override {
+        GLYPHMETRICS native{};
+        const DWORD size =
+            ::GetGlyphOutlineA(dc_, ch, GGO_NATIVE, &native, bufferSize, bufferSize == 0 ? nullptr : buffer, &matrix_);
+        // A failed query leaves the caller's metrics as they were.
+        if (size == GDI_ERROR) return kGdiError;
+        metrics.gmBlackBoxX = native.gmBlackBoxX;
+        metrics.gmBlackBoxY = native.gmBlackBoxY;
+        metrics.gmptGlyphOriginX = native.gmptGlyphOrigin.x;
+        metrics.gmptGlyphOriginY = native.gmptGlyphOrigin.y;
+        metrics.gmCellIncX = native.gmCellIncX;
+        metrics.gmCellIncY = native.gmCellIncY;
+        return size;
+    }
+
+private:
+    const MAT2 matrix_;
+    HFONT font_ = nullptr;
+    HWND window_ = nullptr;
+    HDC dc_ = nullptr;
+    HGDIOBJ previousFont_ = nullptr;
+    int previousMode_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<GlyphFont> CreateGlyphFont(const LogFontA& logFont) {
+    return std::make_unique<GdiGlyphFont>(logFont);
+}
+
+}  // namespace dozevuv
+
+#endif
