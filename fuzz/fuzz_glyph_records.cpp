@@ -1,42 +1,55 @@
-// Fuzzes what a damaged or unusual font could deliver: arbitrary bytes as native glyph-outline
-// records, and the same bytes through the two text-code translators.
+// Fuzzes what a damaged or unusual font could deliver: the first byte picks the subdivision depth
+// and the rest is parsed as native glyph-outline records; all the bytes also go through the two
+// text-code translators, into a destination exactly as large as they promise to need.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "base/limits.h"
 #include "fonts/truetype_outliner.h"
 #include "text/text_codes.h"
 
 namespace {
 
+// Checks that every contour is closed and the glyph stays within the point limit.
 class CheckingOutliner : public dozevuv::TrueTypeOutliner {
 public:
     void EmitGlyph(const double* points, const int* counts, int contourCount) override {
-        if (contourCount < 0) std::abort();
-        long total = 0;
+        if (contourCount <= 0) std::abort();
+        std::size_t total = 0;
         for (int i = 0; i < contourCount; ++i) {
-            if (counts[i] < 0) std::abort();
-            total += counts[i];
+            if (counts[i] < 2) std::abort();
+            const double* first = points + 2 * total;
+            const double* last = first + 2 * (counts[i] - 1);
+            if (first[0] != last[0] || first[1] != last[1]) std::abort();
+            total += static_cast<std::size_t>(counts[i]);
         }
-        for (long i = 0; i < 2 * total; ++i) sum += points[i];
+        if (total > dozevuv::limits::kMaxGlyphPoints) std::abort();
     }
-    double sum = 0.0;
 };
+
+void CheckTranslation(int written, const char* out) {
+    if (written < 0 || static_cast<std::size_t>(written) != std::strlen(out)) std::abort();
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
     CheckingOutliner outliner;
-    std::vector<uint8_t> buffer(data, data + size);
-    outliner.ParseGlyphOutline(buffer.data(), static_cast<uint32_t>(buffer.size()), 0, 0);
+    outliner.SetSubdivisionDepth(1 + data[0] % dozevuv::limits::kMaxSubdivisionDepth);
+    // A copy of just the record bytes, so that a read past them is caught.
+    const std::unique_ptr<uint8_t[]> records = std::make_unique<uint8_t[]>(size - 1);
+    std::memcpy(records.get(), data + 1, size - 1);
+    outliner.ParseGlyphOutline(records.get(), static_cast<uint32_t>(size - 1), data[0], -static_cast<int64_t>(size));
 
     std::vector<char> text(data, data + size);
     text.push_back('\0');
-    std::vector<char> out(text.size() + 1);
-    const int translated = dozevuv::TranslateTextCodes(text.data(), out.data());
-    if (translated < 0 || static_cast<size_t>(translated) != std::strlen(out.data())) std::abort();
-    const int stripped = dozevuv::StripMTextCodes(text.data(), out.data());
-    if (stripped < 0 || static_cast<size_t>(stripped) != std::strlen(out.data())) std::abort();
+    const std::size_t length = std::strlen(text.data());
+    const std::unique_ptr<char[]> out = std::make_unique<char[]>(length + 1);
+    CheckTranslation(dozevuv::TranslateTextCodes(text.data(), out.get()), out.get());
+    CheckTranslation(dozevuv::StripMTextCodes(text.data(), out.get()), out.get());
     return 0;
 }

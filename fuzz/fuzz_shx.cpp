@@ -1,4 +1,5 @@
-// Fuzzes the SHX loader and interpreter: bytes as a font file, several strings drawn with it.
+// Fuzzes the SHX loader and interpreter: bytes as a font file, every character code and a set of
+// "%%" strings drawn with it. Strokes must come as MoveTo/LineTo pairs.
 #include <cstdint>
 #include <cstdlib>
 
@@ -7,29 +8,50 @@
 
 namespace {
 
-class CountingFont : public dozevuv::ShxFont {
+class PairingFont : public dozevuv::ShxFont {
 public:
-    void MoveTo(double x, double y) override { sum += x + y; }
-    void LineTo(double x, double y) override {
+    void MoveTo(double x, double y) override {
+        if (moved_) std::abort();
+        moved_ = true;
         sum += x + y;
-        ++segments;
+    }
+    void LineTo(double x, double y) override {
+        if (!moved_) std::abort();
+        moved_ = false;
+        sum += x + y;
+    }
+    void CheckPaired() const {
+        if (moved_) std::abort();
     }
 
     double sum = 0.0;
-    long segments = 0;
+
+private:
+    bool moved_ = false;
+};
+
+// Every code from 1 to 255 once, in one string.
+struct AllCodes {
+    AllCodes() {
+        for (int i = 1; i < 256; ++i) text[i - 1] = static_cast<char>(i);
+        text[255] = '\0';
+    }
+    char text[256];
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = dozevuv::fuzz::WriteInput(data, size, ".shx");
-    CountingFont font;
+    PairingFont font;
     if (!font.LoadFont(path.c_str())) return 0;
+    static const AllCodes allCodes;
     static const char* const kStrings[] = {
-        "AB", "Hello, world 0123456789", "%%d%%p%%c%%%", "%%o%%uOver and under%%u%%o", "%%176%%065%%999",
-        "\xB0\xB1\xD8\x7F\x01\xFF", "%%",
+        "%%d%%p%%c%%%", "%%o%%uOver and under%%u%%o", "%%176%%065%%999%%1234", "%%", "%", "%%%%%",
     };
-    for (const char* text : kStrings) font.DrawString(text, 2.5, 0.85);
+    font.DrawString(allCodes.text, 2.5, 0.85);
+    for (const char* text : kStrings) font.DrawString(text, 1.0, 1.0);
     font.DrawString("mirror", -1.0, -1.0);
+    font.CheckPaired();
     return 0;
 }

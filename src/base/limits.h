@@ -8,6 +8,10 @@
 
 namespace dozevuv::limits {
 
+// Bytes of a DXF file that are read: positions are 32-bit, and this leaves room for two windows
+// of the group reader past any position. A larger file is read up to here.
+inline constexpr int32_t kMaxDxfFileSize = INT32_MAX - 2 * 32768;
+
 // Block references followed below model space; a deeper chain is not drawn.
 inline constexpr int kMaxBlockDepth = 64;
 
@@ -20,6 +24,28 @@ inline constexpr int kMaxSubdivisionDepth = 12;
 
 // Points of one TrueType glyph after flattening; an outline that needs more is cut off there.
 inline constexpr std::size_t kMaxGlyphPoints = std::size_t{1} << 20;
+
+// Work the render pass may spend below model space in one read: each entity drawn from a block
+// costs 1 plus its vertices, or plus kBlockGlyphWork per character of a text. Fanned-out
+// references in a small file would otherwise ask for the product of their fan-outs; past the
+// budget, block entities are skipped. The budget follows the file: kBlockWorkPerSourceByte for
+// every byte read, and never less than kMinBlockWork, so that real drawings, whose references
+// draw a few entities per byte of the file, are always drawn whole.
+inline constexpr int64_t kMinBlockWork = int64_t{1} << 24;
+inline constexpr int64_t kBlockWorkPerSourceByte = 256;
+// A character costs as much as this many vertices: its glyph is tens of strokes or outline points.
+inline constexpr int64_t kBlockGlyphWork = 64;
+
+// The fewest bytes a planar vertex takes in a file ("10\n0\n20\n0\n"). The vertex arrays that the
+// count groups of one read allocate hold at most the file's size over this many vertices in all.
+inline constexpr int64_t kMinPlanarVertexBytes = 10;
+
+// Whole turns an arc's end angle is raised by one at a time to pass its start; beyond this the
+// turns are taken in one step.
+inline constexpr double kMaxArcTurns = 4096.0;
+
+// Positions one SHX shape can save with command 5; a push onto a full stack is ignored.
+inline constexpr int kShxStackDepth = 16;
 
 }  // namespace dozevuv::limits
 

@@ -33,6 +33,7 @@ struct DrawingDatabase {
     uint32_t dimBlockNumber;
     uint32_t live;
     double dimArrowSize;
+    uint32_t sourceSize;  // bytes of the file read into it; bounds the work of drawing it
 };
 
 // Releases every store and vertex array of a database (DestroyDatabase's work).

@@ -81,6 +81,7 @@ void ParseDxf(DrawingDatabase& database, const char* path, IReaderSink* sink) {
     if (!reader) return;
     reader->progressSink = sink;
     reader->highestReported = 0;
+    database.sourceSize = static_cast<uint32_t>(reader->fileSize);
 
     uint32_t kind = RecognizeSection(*reader);
     // OBJECTS ends the reading: what follows it (thumbnails and the like) is never drawn.

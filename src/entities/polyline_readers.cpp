@@ -4,29 +4,36 @@
 #include <cstring>
 #include <new>
 
+#include "base/limits.h"
 #include "entities/entity_groups.h"
 #include "entities/entity_reader.h"
 
 namespace dozevuv {
 namespace {
 
-// The shortest text one planar vertex can take in a file: "10\n0\n20\n0\n". A count that
-// the rest of the file cannot hold is damaged and must not size an allocation.
-constexpr int64_t kMinPlanarVertexBytes = 10;
-
-// Sizes the vertex array for the count group; a count of 0 or less, one the rest of the file
-// cannot hold, or an array that cannot be had leaves no array and drops the coordinates.
-void AllocateVertices(const GroupReader& reader, const GroupPair& pair, std::vector<PlanarVertex>& vertices) {
+// Sizes the vertex array for the count group and spends the count from the read's vertex
+// budget (the delivered vertices are refunded when the entity ends). A count of 0 or less, one the rest of the file or the budget cannot hold (a damaged
+// count must not size an allocation), or an array that cannot be had leaves no array and drops
+// the coordinates.
+void AllocateVertices(GroupReader& reader, const GroupPair& pair, std::vector<PlanarVertex>& vertices) {
     const int count = ParseInt(pair.value);
     const int64_t bytesLeft = static_cast<int64_t>(reader.fileSize) - reader.position;
     vertices.clear();
     vertices.shrink_to_fit();
-    if (count <= 0 || static_cast<int64_t>(count) * kMinPlanarVertexBytes > bytesLeft) return;
+    if (count <= 0 || count > reader.vertexBudget || count * limits::kMinPlanarVertexBytes > bytesLeft) return;
     try {
         vertices.assign(static_cast<std::size_t>(count), PlanarVertex{});
     } catch (const std::bad_alloc&) {
         vertices.clear();
+        return;
     }
+    reader.vertexBudget -= count;
+}
+
+// Gives back to the budget the vertices the file really delivered: only the overstated part
+// of a count stays spent, so an honest entity never starves the ones after it.
+void RefundVertices(GroupReader& reader, std::size_t delivered) {
+    reader.vertexBudget += static_cast<int64_t>(delivered);
 }
 
 // Groups 10 and 20 of LWPOLYLINE and LEADER: 20 completes the current vertex. Coordinates
@@ -93,6 +100,7 @@ int ReadLwPolylineEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntity
             default: break;
         }
     });
+    RefundVertices(reader, index);
     return 1;
 }
 
@@ -104,6 +112,7 @@ int ReadLeaderEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData
         if (ApplyCommonGroup(pair, entity) || ApplyPlanarVertexGroup(pair, leader.vertices, index)) return;
         if (pair.code == 76) AllocateVertices(reader, pair, leader.vertices);
     });
+    RefundVertices(reader, index);
     return 1;
 }
 

@@ -34,7 +34,6 @@ constexpr double kQuarterTurn = 1.57079632679;
 constexpr double kEighthTurn = 0.785398163395;
 constexpr double kBulgeUnit = -0.007874015748031496;  // -1/127: a bulge byte of 127 is a half circle
 constexpr int kBulgeSegments = 8;
-constexpr int kStackDepth = 16;
 constexpr int kPercentCode = '%';
 // Where the font file reader files the special symbols (shapes 256, 257, 258).
 constexpr int kDegreeCode = 248;
@@ -91,7 +90,7 @@ private:
     bool penDown_ = true;
     bool skipNext_ = false;
     bool overline_ = false, underline_ = false;
-    double stack_[kStackDepth][2] = {};
+    double stack_[limits::kShxStackDepth][2] = {};
     int stackSize_ = 0;
 };
 
@@ -166,8 +165,7 @@ void ShapeRun::RunShape(uint32_t offset) {
                 break;
             }
             case 5:
-                // A push onto a full stack is ignored.
-                if (!skip && stackSize_ < kStackDepth) {
+                if (!skip && stackSize_ < limits::kShxStackDepth) {
                     stack_[stackSize_][0] = x_;
                     stack_[stackSize_][1] = y_;
                     ++stackSize_;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "base/limits.h"
 #include "reader/sink.h"
 
 namespace dozevuv {
@@ -13,9 +14,9 @@ namespace {
 
 // The host counts points in an int, and the buffer holds one pair more than the vertices.
 constexpr uint32_t kMaxVertices = INT_MAX / 2 - 1;
-// An arc's end angle is raised by whole turns until it passes the start; beyond these bounds
-// the turns are taken in one step (same result up to rounding, and the loop always ends).
-constexpr double kMaxArcTurns = 4096.0;
+// An arc's end angle is raised by whole turns until it passes the start; beyond
+// limits::kMaxArcTurns turns, or at magnitudes where a step of 360 would not register, the
+// turns are taken in one step (same result up to rounding, and the loop always ends).
 constexpr double kExactTurnLimit = 1.0e12;
 
 void Put(int* points, std::size_t index, HostPoint p) {
@@ -51,9 +52,11 @@ void DrawArcEntity(RenderContext& context, const ArcBody& arc, const BlockTransf
     double end = arc.endAngle;
     // An arc without finite angles has no shape to send (and would never end the loop below).
     if (!std::isfinite(start) || !std::isfinite(end)) return;
-    if (start > end && (start - end > kMaxArcTurns * 360.0 || std::fabs(end) > kExactTurnLimit)) {
-        // Too many turns to step through, or too large for a step of 360 to register.
-        const double rest = std::fmod(start - end, 360.0);
+    if (start > end && (start - end > limits::kMaxArcTurns * 360.0 || std::fabs(end) > kExactTurnLimit)) {
+        // Too many turns to step through, or too large for a step of 360 to register. Each
+        // angle is reduced on its own: the difference of two huge angles may not be finite.
+        double rest = std::fmod(std::fmod(start, 360.0) - std::fmod(end, 360.0), 360.0);
+        if (rest < 0.0) rest += 360.0;
         end = start + (rest == 0.0 ? 0.0 : 360.0 - rest);
     } else {
         while (start > end) end += 360.0;
@@ -61,10 +64,12 @@ void DrawArcEntity(RenderContext& context, const ArcBody& arc, const BlockTransf
     const double sweep = end - start;
     // Mirrored, the image runs clockwise from the image of the start; counter-clockwise it runs
     // from the image of the end over the same sweep.
-    const double drawnStart = ScaledAngle(t, IsMirrored(t) ? end : start);
+    const double drawnStart = (ScaledAngle(t, IsMirrored(t) ? end : start) + t.rotation) * kDegreesToRadians;
+    // A block rotation beyond the range of doubles leaves no start angle to send.
+    if (!std::isfinite(drawnStart)) return;
     const HostPoint centre = MapPoint(t, context.unitFactor, arc.centre[0], arc.centre[1]);
-    context.sink->DrawArc(centre.x, centre.y, MapLength(t, context.unitFactor, arc.radius),
-                          (drawnStart + t.rotation) * kDegreesToRadians, sweep * kDegreesToRadians);
+    context.sink->DrawArc(centre.x, centre.y, MapLength(t, context.unitFactor, arc.radius), drawnStart,
+                          sweep * kDegreesToRadians);
 }
 
 void DrawSolidEntity(RenderContext& context, const SolidBody& solid, const BlockTransform& t) {

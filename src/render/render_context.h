@@ -1,12 +1,15 @@
 // What one render pass carries down its recursion besides the transform: the host, the
-// settings in force for this read, and the blocks being walked (to stop reference cycles).
+// settings in force for this read, the blocks being walked (to stop reference cycles) and the
+// fonts its texts have loaded.
 #ifndef DOZEVUV_RENDER_RENDER_CONTEXT_H
 #define DOZEVUV_RENDER_RENDER_CONTEXT_H
 
 #include <bitset>
+#include <cstdint>
 
 #include "database/drawing_database.h"
 #include "render/point_buffer.h"
+#include "text/text_font_cache.h"
 
 class IReaderSink;
 
@@ -20,8 +23,11 @@ struct RenderContext {
     char fontFolder[kPathCapacity];       // SHX font folder; empty: the current directory
     char defaultFontName[kPathCapacity];  // font for styles without a font file
     int depth;                            // block levels below model space
+    int64_t blockWork;                    // spent below model space, against blockWorkLimit
+    int64_t blockWorkLimit;               // BlockWorkLimit of the drawing being drawn
     std::bitset<kMaxBlocks> walking;      // block indices whose walk is in progress
     PointBuffer points;                   // host points of polylines and leaders, reused
+    TextFontCache fonts;                  // fonts loaded by the texts of this read
 };
 
 }  // namespace dozevuv

@@ -1,6 +1,7 @@
 // The render pass: model space in stored order, colours resolved per entity, blocks of INSERTs
 // and DIMENSIONs walked under composed transforms. Every walk ends: a block already being walked
-// is not entered again and nesting stops at limits::kMaxBlockDepth.
+// is not entered again, nesting stops at limits::kMaxBlockDepth, and all walks of one pass
+// together stop at the block-work budget of the drawing (BlockWorkLimit).
 #include "render/render_pass.h"
 
 #include "base/limits.h"
@@ -24,18 +25,42 @@ const LayerRecord* FindLayer(const DrawingDatabase& database, uint32_t layerId) 
     return nullptr;
 }
 
+template <std::size_t N>
+int64_t TextWork(const char (&text)[N]) {
+    return static_cast<int64_t>(TextLength(text)) * limits::kBlockGlyphWork;
+}
+
+// What drawing the entity costs against the block-work budget.
+int64_t BlockWork(const EntityHeader& header, const void* body) {
+    switch (header.kind) {
+        case kKindPolyline: return 1 + static_cast<int64_t>(static_cast<const PolylineBody*>(body)->vertexCount);
+        case kKindLwPolyline: return 1 + static_cast<int64_t>(static_cast<const LwPolylineBody*>(body)->vertexCount);
+        case kKindLeader: return 1 + static_cast<int64_t>(static_cast<const LeaderBody*>(body)->vertexCount);
+        case kKindText: return 1 + TextWork(static_cast<const TextBody*>(body)->text);
+        case kKindMText: return 1 + TextWork(static_cast<const MTextBody*>(body)->text);
+        default: return 1;
+    }
+}
+
 // Draws the entities of the block at blockIndex; BYBLOCK entities take colour. Each level keeps
 // its own header and body copies, since the walk of the enclosing store is still going on.
 void WalkBlock(DrawingDatabase& database, RenderContext& context, int blockIndex, int colour,
                const BlockTransform& transform) {
-    if (blockIndex < 0 || context.depth >= limits::kMaxBlockDepth || context.walking.test(blockIndex)) return;
-    const char* name = database.blocks[blockIndex].name;
+    if (blockIndex < 0 || context.depth >= limits::kMaxBlockDepth || context.walking.test(blockIndex) ||
+        context.blockWork >= context.blockWorkLimit) {
+        return;
+    }
+    // Block names are unique, so the walk by index is the walk by name.
+    EntityStore& store = database.blocks[blockIndex].store;
     EntityHeader header;
     EntityBodyBuffer body;
     context.walking.set(blockIndex);
     ++context.depth;
-    for (uint32_t id = NavigateEntities(database, name, &header, &body, kNavFirst); id != 0;
-         id = NavigateEntities(database, name, &header, &body, kNavNext)) {
+    for (uint32_t id = NavigateStore(store, &header, &body, kNavFirst); id != 0;
+         id = NavigateStore(store, &header, &body, kNavNext)) {
+        // Once the budget is spent, this walk and every later one below model space ends.
+        context.blockWork += BlockWork(header, &body);
+        if (context.blockWork > context.blockWorkLimit) break;
         if (header.colour == kColourByBlock) header.colour = static_cast<int16_t>(colour);
         RenderEntity(database, context, header, &body, transform);
     }
@@ -116,10 +141,17 @@ void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeade
     }
 }
 
+int64_t BlockWorkLimit(uint32_t sourceSize) {
+    const int64_t bySize = static_cast<int64_t>(sourceSize) * limits::kBlockWorkPerSourceByte;
+    return bySize > limits::kMinBlockWork ? bySize : limits::kMinBlockWork;
+}
+
 void RenderModelSpace(DrawingDatabase& database, RenderContext& context) {
     if (database.live == 0 || context.sink == nullptr) return;
     context.depth = 0;
     context.walking.reset();
+    context.blockWork = 0;
+    context.blockWorkLimit = BlockWorkLimit(database.sourceSize);
     EntityHeader header;
     EntityBodyBuffer body;
     for (uint32_t id = NavigateEntities(database, nullptr, &header, &body, kNavFirst); id != 0;

@@ -22,7 +22,6 @@ ShxTextRenderer::ShxTextRenderer(IReaderSink* sink, double originX, double origi
       originX_(originX),
       originY_(originY),
       unitFactor_(unitFactor),
-      textAngle_(textAngle),
       cosAngle_(std::cos(textAngle)),
       sinAngle_(std::sin(textAngle)) {}
 

@@ -21,7 +21,6 @@ private:
     IReaderSink* sink_;
     double originX_, originY_;
     double unitFactor_;
-    double textAngle_;
     double cosAngle_, sinAngle_;
     double strokeStartX_ = 0.0, strokeStartY_ = 0.0;
     int generationFlags_ = 0;
