@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/font_file.h"
 #include "reader/dozevuv.h"
 #include "recording_sink.h"
 #include "temp_file.h"
@@ -92,7 +93,7 @@ protected:
                  ("dozevuv-fonts-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)) / "fonts";
         fs::create_directories(fonts_);
         qvSetUnit(nullptr, QV_UNIT_MM);
-        qvSetFontFolder(nullptr, fonts_.c_str());
+        qvSetFontFolder(nullptr, fonts_.string().c_str());
         qvSetDefaultFontName(nullptr, "txt");
     }
     void TearDown() override {
@@ -223,10 +224,10 @@ TEST_F(TextRenderTest, PathLongerThanItsBufferCountsAsNotFound) {
     const fs::path longFolder = folder;
     ASSERT_EQ(longFolder.string().size(), 255u);
     AddFont("t.shx", longFolder);
-    qvSetFontFolder(nullptr, longFolder.c_str());
+    qvSetFontFolder(nullptr, longFolder.string().c_str());
     EXPECT_TRUE(DrawnWith(Draw(Drawing("t", Text("AB"))), Output::kOutlines));
     AddFont("t.shx", longFolder.parent_path());
-    qvSetFontFolder(nullptr, longFolder.parent_path().c_str());
+    qvSetFontFolder(nullptr, longFolder.parent_path().string().c_str());
     EXPECT_TRUE(DrawnWith(Draw(Drawing("t", Text("AB"))), Output::kStrokes));
 }
 
@@ -357,12 +358,15 @@ TEST(JoinFontPath, SeparatorAndCapacity) {
         std::size_t capacity;
         const char* expected;  // nullptr: does not fit
     };
+    // The separator the join inserts is the file system's own.
+    const std::string fonts = std::string("/fonts") + kPathSeparator + "txt.SHX";
+    const std::string abcd = std::string("ab") + kPathSeparator + "cd";
     const Case cases[] = {
-        {"/fonts", "txt.SHX", 260, "/fonts/txt.SHX"},
+        {"/fonts", "txt.SHX", 260, fonts.c_str()},
         {"/fonts/", "txt.SHX", 260, "/fonts/txt.SHX"},
         {"C:\\fonts\\", "txt.SHX", 260, "C:\\fonts\\txt.SHX"},
         {"", "txt.SHX", 260, "txt.SHX"},
-        {"ab", "cd", 6, "ab/cd"},
+        {"ab", "cd", 6, abcd.c_str()},
         {"ab", "cd", 5, nullptr},
         {"ab/", "cd", 5, nullptr},
         {"ab/", "cd", 6, "ab/cd"},

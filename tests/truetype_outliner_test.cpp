@@ -430,5 +430,48 @@ TEST_F(DrawStringTest, AsksSizeThenDataOncePerGlyph) {
     EXPECT_EQ(outliner.glyphs.size(), 2u);
 }
 
+// The glyphs of the strings drawn one after the other by one outliner, through a cache when
+// one is given, else straight from the face.
+std::vector<Glyph> Drawn(FakeFont& font, GlyphOutlineCache* cache, const std::vector<const char*>& texts,
+                         int depth) {
+    CapturingOutliner outliner;
+    outliner.SetSubdivisionDepth(depth);
+    for (const char* text : texts) {
+        if (cache != nullptr) {
+            outliner.DrawString(*cache, text, 500.0);
+        } else {
+            outliner.DrawString(font, text, 500.0);
+        }
+    }
+    return outliner.glyphs;
+}
+
+bool SameGlyphs(const std::vector<Glyph>& a, const std::vector<Glyph>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].points != b[i].points || a[i].counts != b[i].counts) return false;
+    }
+    return true;
+}
+
+TEST_F(DrawStringTest, ACacheAsksEachGlyphOnceAndDrawsWhatTheFaceDraws) {
+    font.entries['Q'] = {Records().Contour(Units(0, 0)).QSpline({Units(0, 100), Units(100, 100), Units(100, 0)}).Bytes(),
+                         400};
+    const std::vector<const char*> texts = {"ABA", "QB A\nQ", "BxAzA", "AQ"};
+    FakeFont face = font;
+    GlyphOutlineCache cache(face);
+    for (int depth : {3, 1, 3}) {
+        FakeFont reference = font;
+        EXPECT_TRUE(SameGlyphs(Drawn(face, &cache, texts, depth), Drawn(reference, nullptr, texts, depth)))
+            << "depth " << depth;
+    }
+    const auto size = [](const std::vector<uint8_t>& outline) { return static_cast<uint32_t>(outline.size()); };
+    const std::vector<std::pair<uint8_t, uint32_t>> expected = {
+        {'A', 0}, {'A', size(Triangle())}, {'B', 0}, {'B', size(Triangle())},
+        {'Q', 0}, {'Q', size(font.entries['Q'].outline)}, {' ', 0}, {'x', 0},
+        {'z', 0}, {'z', size(Triangle())}};
+    EXPECT_EQ(face.queries, expected);
+}
+
 }  // namespace
 }  // namespace dozevuv

@@ -44,6 +44,33 @@ PointFx ReadPointFx(const uint8_t* at) {
 
 }  // namespace
 
+GlyphOutlineCache::Glyph& GlyphOutlineCache::Query(uint8_t ch) {
+    Glyph& glyph = glyphs_[ch];
+    if (glyph.state != Glyph::kUnqueried) return glyph;
+    glyph.records.clear();
+    glyph.metrics = GlyphMetrics{};
+    const uint32_t size = font_.GetGlyphOutline(ch, glyph.metrics, 0, nullptr);
+    if (size == kGdiError) {
+        glyph.state = Glyph::kMissing;
+        return glyph;
+    }
+    if (size != 0) {
+        try {
+            glyph.records.assign(size, 0);
+        } catch (const std::bad_alloc&) {
+            // Drawn as a glyph without an outline this time; asked again at its next use.
+            glyph.records.clear();
+            return glyph;
+        }
+        if (font_.GetGlyphOutline(ch, glyph.metrics, size, glyph.records.data()) != size) {
+            glyph.state = Glyph::kUnreadable;
+            return glyph;
+        }
+    }
+    glyph.state = Glyph::kOutlined;
+    return glyph;
+}
+
 int32_t RoundFixed(Fixed value) { return value.value + (value.fract >= 0x8000 ? 1 : 0); }
 
 int32_t FixedIntegerPart(Fixed value) { return value.value; }
@@ -69,15 +96,26 @@ void TrueTypeOutliner::EmitContour(const double* points, int count) {
 
 void TrueTypeOutliner::SetLogFont(const LogFontA& logFont) { logFont_ = logFont; }
 
+std::unique_ptr<GlyphFont> TrueTypeOutliner::CreateFace(const LogFontA& logFont) {
+    LogFontA atEm = logFont;
+    atEm.lfHeight = -kEmUnits;
+    return CreateGlyphFont(atEm);
+}
+
 void TrueTypeOutliner::DrawString(const char* text, double height) {
     // An empty text would only pay for finding the face.
     if (text == nullptr || *text == '\0') return;
-    logFont_.lfHeight = -kEmUnits;
-    const std::unique_ptr<GlyphFont> font = CreateGlyphFont(logFont_);
+    const std::unique_ptr<GlyphFont> font = CreateFace(logFont_);
     DrawString(*font, text, height);
 }
 
 void TrueTypeOutliner::DrawString(GlyphFont& font, const char* text, double height) {
+    if (text == nullptr) return;
+    const auto glyphs = std::make_unique<GlyphOutlineCache>(font);
+    DrawString(*glyphs, text, height);
+}
+
+void TrueTypeOutliner::DrawString(GlyphOutlineCache& glyphs, const char* text, double height) {
     if (text == nullptr) return;
     outlineScale_ = std::fabs(height * 0.001);
 
@@ -88,7 +126,6 @@ void TrueTypeOutliner::DrawString(GlyphFont& font, const char* text, double heig
         if (*at == kLineFeed) penY += kEmUnits;
     }
 
-    std::vector<uint8_t> block;
     for (const unsigned char* at = bytes; *at != 0; ++at) {
         const uint8_t ch = *at;
         if (ch == kLineFeed) {
@@ -99,33 +136,36 @@ void TrueTypeOutliner::DrawString(GlyphFont& font, const char* text, double heig
             penX = 0;
             continue;
         }
-        GlyphMetrics metrics{};
-        const uint32_t size = font.GetGlyphOutline(ch, metrics, 0, nullptr);
+        GlyphOutlineCache::Glyph& glyph = glyphs.Query(ch);
         // The metrics of a failed query are not trusted: such a character takes no room.
-        if (size == kGdiError) continue;
-        if (size != 0) {
-            bool allocated = true;
+        if (glyph.state == GlyphOutlineCache::Glyph::kMissing) continue;
+        if (glyph.state == GlyphOutlineCache::Glyph::kUnreadable) break;
+        if (!glyph.records.empty()) {
             try {
-                block.assign(size, 0);
-            } catch (const std::bad_alloc&) {
-                allocated = false;
-            }
-            if (allocated) {
-                if (font.GetGlyphOutline(ch, metrics, size, block.data()) != size) break;
-                try {
-                    ParseGlyphOutline(block.data(), size, penX, penY);
-                } catch (const std::bad_alloc&) {
-                    // The glyph is skipped; the text goes on with the next character.
+                if (glyph.flattenedDepth != subdivisionDepth_) {
+                    glyph.flattenedDepth = 0;
+                    FlattenRecords(glyph.records.data(), static_cast<uint32_t>(glyph.records.size()), glyph.points,
+                                   glyph.counts);
+                    glyph.flattenedDepth = subdivisionDepth_;
                 }
+                EmitFlattened(glyph.points, glyph.counts, penX, penY);
+            } catch (const std::bad_alloc&) {
+                // The glyph is skipped; the text goes on with the next character.
             }
         }
-        penX += metrics.gmCellIncX;
+        penX += glyph.metrics.gmCellIncX;
     }
 }
 
 void TrueTypeOutliner::ParseGlyphOutline(const uint8_t* buffer, uint32_t size, int64_t penX, int64_t penY) {
-    glyphPoints_.clear();
-    counts_.clear();
+    FlattenRecords(buffer, size, glyphPoints_, counts_);
+    EmitFlattened(glyphPoints_, counts_, penX, penY);
+}
+
+void TrueTypeOutliner::FlattenRecords(const uint8_t* buffer, uint32_t size, std::vector<int32_t>& glyphPoints,
+                                      std::vector<int>& counts) const {
+    glyphPoints.clear();
+    counts.clear();
     if (buffer == nullptr) return;
 
     const int pointsPerSegment = 1 << subdivisionDepth_;
@@ -136,10 +176,10 @@ void TrueTypeOutliner::ParseGlyphOutline(const uint8_t* buffer, uint32_t size, i
         std::memcpy(&header, buffer + p, sizeof header);
         if (header.dwType != kTtPolygonType || header.cb < sizeof header || header.cb > size - p) break;
         // The closing points need room too; a glyph at the limit ends here.
-        if (glyphPoints_.size() / 2 + 2 > limits::kMaxGlyphPoints) break;
+        if (glyphPoints.size() / 2 + 2 > limits::kMaxGlyphPoints) break;
 
         const std::size_t end = p + header.cb;
-        const std::size_t first = glyphPoints_.size();
+        const std::size_t first = glyphPoints.size();
         int k = 0;
         RawPoint last{ToRaw(header.pfxStart.x), ToRaw(header.pfxStart.y)};
         std::size_t c = p + sizeof header;
@@ -156,7 +196,7 @@ void TrueTypeOutliner::ParseGlyphOutline(const uint8_t* buffer, uint32_t size, i
                 break;
             }
             const uint8_t* apfx = buffer + c + sizeof curve;
-            const std::size_t room = limits::kMaxGlyphPoints - 2 - glyphPoints_.size() / 2;
+            const std::size_t room = limits::kMaxGlyphPoints - 2 - glyphPoints.size() / 2;
             if (curve.wType == kTtPrimLine) {
                 if (curve.cpfx > room) {
                     intact = false;
@@ -164,8 +204,8 @@ void TrueTypeOutliner::ParseGlyphOutline(const uint8_t* buffer, uint32_t size, i
                 }
                 for (int i = 0; i < curve.cpfx; ++i) {
                     const PointFx point = ReadPointFx(apfx + sizeof(PointFx) * i);
-                    glyphPoints_.push_back(RoundFixed(point.x));
-                    glyphPoints_.push_back(RoundFixed(point.y));
+                    glyphPoints.push_back(RoundFixed(point.x));
+                    glyphPoints.push_back(RoundFixed(point.y));
                 }
                 k += curve.cpfx;
             } else if (curve.wType == kTtPrimQSpline) {
@@ -187,7 +227,7 @@ void TrueTypeOutliner::ParseGlyphOutline(const uint8_t* buffer, uint32_t size, i
                     } else {
                         cPoint = RawPoint{Midpoint(b.x, next.x), Midpoint(b.y, next.y)};
                     }
-                    Flatten(glyphPoints_, a, b, cPoint, 1);
+                    Flatten(glyphPoints, a, b, cPoint, 1);
                     k += pointsPerSegment;
                     a = cPoint;
                 }
@@ -200,23 +240,26 @@ void TrueTypeOutliner::ParseGlyphOutline(const uint8_t* buffer, uint32_t size, i
         }
 
         // Explicitly closed: the start point (integer parts), then the first delivered point.
-        glyphPoints_.push_back(FixedIntegerPart(header.pfxStart.x));
-        glyphPoints_.push_back(FixedIntegerPart(header.pfxStart.y));
-        const int32_t firstX = glyphPoints_[first];
-        const int32_t firstY = glyphPoints_[first + 1];
-        glyphPoints_.push_back(firstX);
-        glyphPoints_.push_back(firstY);
-        counts_.push_back(k + 2);
+        glyphPoints.push_back(FixedIntegerPart(header.pfxStart.x));
+        glyphPoints.push_back(FixedIntegerPart(header.pfxStart.y));
+        const int32_t firstX = glyphPoints[first];
+        const int32_t firstY = glyphPoints[first + 1];
+        glyphPoints.push_back(firstX);
+        glyphPoints.push_back(firstY);
+        counts.push_back(k + 2);
         p = end;
     }
-    if (counts_.empty()) return;
+}
 
-    scaled_.resize(glyphPoints_.size());
-    for (std::size_t i = 0; i < glyphPoints_.size(); i += 2) {
-        scaled_[i] = static_cast<double>(glyphPoints_[i] + penX) * outlineScale_;
-        scaled_[i + 1] = static_cast<double>(glyphPoints_[i + 1] + penY) * outlineScale_;
+void TrueTypeOutliner::EmitFlattened(const std::vector<int32_t>& glyphPoints, const std::vector<int>& counts,
+                                     int64_t penX, int64_t penY) {
+    if (counts.empty()) return;
+    scaled_.resize(glyphPoints.size());
+    for (std::size_t i = 0; i < glyphPoints.size(); i += 2) {
+        scaled_[i] = static_cast<double>(glyphPoints[i] + penX) * outlineScale_;
+        scaled_[i + 1] = static_cast<double>(glyphPoints[i + 1] + penY) * outlineScale_;
     }
-    EmitGlyph(scaled_.data(), counts_.data(), static_cast<int>(counts_.size()));
+    EmitGlyph(scaled_.data(), counts.data(), static_cast<int>(counts.size()));
 }
 
 int TrueTypeOutliner::FlattenQuadratic(std::vector<int32_t>& out, PointFx a, PointFx b, PointFx c) const {

@@ -3,7 +3,9 @@
 #ifndef DOZEVUV_FONTS_TRUETYPE_OUTLINER_H
 #define DOZEVUV_FONTS_TRUETYPE_OUTLINER_H
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/limits.h"
@@ -16,6 +18,35 @@ namespace dozevuv {
 int32_t RoundFixed(Fixed value);
 int32_t FixedIntegerPart(Fixed value);
 
+// The glyphs a face has delivered, per character byte: the native records and metrics of its
+// queries, and the contours last flattened from them. Each glyph is queried on its first use
+// and kept for the life of the cache; the face is the caller's. One cache serves one thread.
+class GlyphOutlineCache {
+public:
+    struct Glyph {
+        enum State : uint8_t {
+            kUnqueried,  // not asked yet (or its records could not be held last time)
+            kMissing,    // the face has no such glyph: it takes no room
+            kUnreadable, // the data query failed: the string ends here
+            kOutlined,   // records (possibly none, as for a space) and metrics are known
+        };
+        State state = kUnqueried;
+        GlyphMetrics metrics{};
+        std::vector<uint8_t> records;
+        int flattenedDepth = 0;  // subdivision depth of points and counts; 0 before flattening
+        std::vector<int32_t> points;
+        std::vector<int> counts;
+    };
+
+    explicit GlyphOutlineCache(GlyphFont& font) : font_(font) {}
+    // The glyph of ch, queried from the face (size, then data) on its first use.
+    Glyph& Query(uint8_t ch);
+
+private:
+    GlyphFont& font_;
+    std::array<Glyph, 256> glyphs_;
+};
+
 class TrueTypeOutliner {
 public:
     TrueTypeOutliner();
@@ -26,6 +57,8 @@ public:
     virtual void EmitContour(const double* points, int count);
 
     void SetLogFont(const LogFontA& logFont);
+    // The platform's font for the description at the em the outlines are asked for.
+    static std::unique_ptr<GlyphFont> CreateFace(const LogFontA& logFont);
     // Clamped to 1..limits::kMaxSubdivisionDepth.
     void SetSubdivisionDepth(int depth) {
         subdivisionDepth_ = depth < 1 ? 1 : depth > limits::kMaxSubdivisionDepth ? limits::kMaxSubdivisionDepth : depth;
@@ -34,6 +67,9 @@ public:
     void DrawString(const char* text, double height);
     // The same with a font already made (the platform's, or any other outline source).
     void DrawString(GlyphFont& font, const char* text, double height);
+    // The same with the glyphs a cache holds for its face: each glyph is queried and flattened
+    // once, however many strings use it.
+    void DrawString(GlyphOutlineCache& glyphs, const char* text, double height);
 
     // Parses one glyph's native outline and emits it offset by the pen (glyph units). Damaged
     // records end the glyph: what was parsed before them is emitted, nothing is read outside.
@@ -49,6 +85,12 @@ private:
         int32_t y;
     };
     void Flatten(std::vector<int32_t>& out, RawPoint a, RawPoint b, RawPoint c, int level) const;
+    // The closed, flattened contours of one glyph's native records, in glyph units.
+    void FlattenRecords(const uint8_t* buffer, uint32_t size, std::vector<int32_t>& points,
+                        std::vector<int>& counts) const;
+    // Scales flattened contours, offset by the pen, to drawing units and emits them as one glyph.
+    void EmitFlattened(const std::vector<int32_t>& points, const std::vector<int>& counts, int64_t penX,
+                       int64_t penY);
 
     std::vector<int32_t> glyphPoints_;  // (x, y) glyph units of the glyph being parsed
     std::vector<int> counts_;           // points per contour of that glyph

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string_view>
+#include <utility>
 
 #include "base/host_units.h"
 #include "base/text.h"
@@ -15,6 +17,7 @@
 #include "render/render_pass.h"
 #include "text/shx_text_renderer.h"
 #include "text/text_codes.h"
+#include "text/text_font_cache.h"
 #include "text/truetype_text_renderer.h"
 
 namespace dozevuv {
@@ -66,18 +69,9 @@ std::string_view LastPathComponent(std::string_view path) {
     return path;
 }
 
-// The SHX file for the style's font file (or the default name): its path in path, false when
-// no such file exists or a name or path is longer than the buffers hold.
-bool FindShxFile(const RenderContext& context, const TextStyleRecord& style, char* path, std::size_t capacity) {
-    std::string_view name = LastPathComponent(std::string_view(style.fontFile, TextLength(style.fontFile)));
-    if (name.empty()) name = std::string_view(context.defaultFontName, TextLength(context.defaultFontName));
-    char fileName[kPathCapacity];
-    const std::size_t extension = EndsWithIgnoringCase(name, kShxExtension) ? 0 : kShxExtension.size();
-    if (name.empty() || name.size() + extension >= sizeof fileName) return false;
-    std::memcpy(fileName, name.data(), name.size());
-    std::memcpy(fileName + name.size(), kShxExtension.data(), extension);
-    fileName[name.size() + extension] = '\0';
-
+// The file fileName in the font folder, found as written or else in any letter case: its
+// path in path, false when there is none or the path is longer than the buffer holds.
+bool LocateShxFile(const RenderContext& context, const char* fileName, char* path, std::size_t capacity) {
     char folder[kPathCapacity];
     CopyText(folder, std::string_view(context.fontFolder, TextLength(context.fontFolder)));
     if (!JoinFontPath(path, capacity, folder, fileName)) return false;
@@ -85,6 +79,27 @@ bool FindShxFile(const RenderContext& context, const TextStyleRecord& style, cha
     char storedName[kPathCapacity];
     return FindNameIgnoringCase(folder, fileName, storedName, sizeof storedName) &&
            JoinFontPath(path, capacity, folder, storedName);
+}
+
+// The SHX font for the style's font file (or the default name); null when no such file exists,
+// it cannot be read, or a name or path is longer than the buffers hold. The folder is searched
+// once per file name and each file read once per read.
+std::shared_ptr<const ShxFontData> FindShxFont(RenderContext& context, const TextStyleRecord& style) {
+    std::string_view name = LastPathComponent(std::string_view(style.fontFile, TextLength(style.fontFile)));
+    if (name.empty()) name = std::string_view(context.defaultFontName, TextLength(context.defaultFontName));
+    char fileName[kPathCapacity];
+    const std::size_t extension = EndsWithIgnoringCase(name, kShxExtension) ? 0 : kShxExtension.size();
+    if (name.empty() || name.size() + extension >= sizeof fileName) return nullptr;
+    std::memcpy(fileName, name.data(), name.size());
+    std::memcpy(fileName + name.size(), kShxExtension.data(), extension);
+    fileName[name.size() + extension] = '\0';
+    const std::string_view key(fileName, name.size() + extension);
+
+    std::shared_ptr<const ShxFontData> font;
+    if (context.fonts.FindShxName(key, font)) return font;
+    char path[kPathCapacity];
+    if (!LocateShxFile(context, fileName, path, sizeof path)) path[0] = '\0';
+    return context.fonts.RememberShxName(key, path);
 }
 
 LogFontA ArialLogFont() {
@@ -102,13 +117,16 @@ void RenderTextJob(DrawingDatabase& database, RenderContext& context, const Enti
                    const TextJob& job, const BlockTransform& transform) {
     const int colour = ResolveColour(database, header);
     if (colour < 0) return;
+    // Text follows its block like any other geometry: the insertion point takes the whole
+    // transform, the baseline turns with the block, and the height follows the y scale. A
+    // rotation beyond the range of doubles has no direction: such a text is not drawn, like an
+    // arc without finite angles.
+    const double angle = (job.rotation + transform.rotation) * kDegreesToRadians;
+    if (!std::isfinite(angle)) return;
+    const double height = job.height * std::fabs(transform.scaleY);
     IReaderSink* sink = context.sink;
     sink->SetColor(AciPalette[static_cast<std::size_t>(colour)]);
 
-    // Text follows its block like any other geometry: the insertion point takes the whole
-    // transform, the baseline turns with the block, and the height follows the y scale.
-    const double height = job.height * std::fabs(transform.scaleY);
-    const double angle = (job.rotation + transform.rotation) * kDegreesToRadians;
     const LogFontA logFont = ArialLogFont();
 
     TextStyleRecord style{};
@@ -128,15 +146,17 @@ void RenderTextJob(DrawingDatabase& database, RenderContext& context, const Enti
     sink->BeginText(display, length, ToHostInt(originX * context.unitFactor),
                     ToHostInt(originY * context.unitFactor), angle, 0, 0, 0, 0, 0);
 
-    char path[kPathCapacity];
-    ShxTextRenderer shx(sink, originX, originY, context.unitFactor, angle);
-    if (FindShxFile(context, style, path, sizeof path) && shx.LoadFont(path)) {
+    if (std::shared_ptr<const ShxFontData> font = FindShxFont(context, style)) {
+        ShxTextRenderer shx(sink, originX, originY, context.unitFactor, angle);
+        shx.AdoptFont(std::move(font));
         shx.SetGenerationFlags(job.generationFlags);
         shx.DrawString(display, height, job.widthFactor);
-    } else {
-        TrueTypeTextRenderer outlines(logFont, sink, originX, originY, context.unitFactor, angle);
+    } else if (display[0] != '\0') {
+        // An empty text would only pay for finding the face.
+        TrueTypeTextRenderer& outlines = context.fonts.TrueTypeRenderer(logFont);
+        outlines.Place(sink, originX, originY, context.unitFactor, angle);
         outlines.SetSubdivisionDepth(kTextSubdivisionDepth);
-        outlines.DrawString(display, height);
+        outlines.DrawString(context.fonts.TrueTypeGlyphs(), display, height);
     }
     sink->EndText();
 }

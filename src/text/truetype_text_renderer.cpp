@@ -11,15 +11,20 @@
 namespace dozevuv {
 
 TrueTypeTextRenderer::TrueTypeTextRenderer(const LogFontA& logFont, IReaderSink* sink, double originX, double originY,
-                                           double unitFactor, double textAngle)
-    : sink_(sink),
-      originX_(originX),
-      originY_(originY),
-      unitFactor_(unitFactor),
-      textAngle_(textAngle),
-      cosAngle_(std::cos(textAngle)),
-      sinAngle_(std::sin(textAngle)) {
+                                           double unitFactor, double textAngle) {
     SetLogFont(logFont);
+    Place(sink, originX, originY, unitFactor, textAngle);
+}
+
+void TrueTypeTextRenderer::Place(IReaderSink* sink, double originX, double originY, double unitFactor,
+                                 double textAngle) {
+    sink_ = sink;
+    originX_ = originX;
+    originY_ = originY;
+    unitFactor_ = unitFactor;
+    textAngle_ = textAngle;
+    cosAngle_ = std::cos(textAngle);
+    sinAngle_ = std::sin(textAngle);
 }
 
 void TrueTypeTextRenderer::EmitGlyph(const double* points, const int* counts, int contourCount) {
@@ -29,25 +34,27 @@ void TrueTypeTextRenderer::EmitGlyph(const double* points, const int* counts, in
         if (counts[i] < 0) return;
         total += static_cast<std::size_t>(counts[i]);
     }
-    std::vector<int> mapped;
     try {
-        mapped.resize(2 * total);
+        mapped_.resize(2 * total);
     } catch (const std::bad_alloc&) {
         return;
     }
-    for (std::size_t i = 0; i < total; ++i) {
-        const double x = points[2 * i];
-        const double y = points[2 * i + 1];
-        // Unrotated text, the usual case, is only offset and scaled.
-        if (textAngle_ == 0.0) {
-            mapped[2 * i] = ToHostInt((originX_ + x) * unitFactor_);
-            mapped[2 * i + 1] = ToHostInt((originY_ + y) * unitFactor_);
-        } else {
-            mapped[2 * i] = ToHostInt((x * cosAngle_ - y * sinAngle_ + originX_) * unitFactor_);
-            mapped[2 * i + 1] = ToHostInt((x * sinAngle_ + y * cosAngle_ + originY_) * unitFactor_);
+    int* mapped = mapped_.data();
+    // Unrotated text, the usual case, is only offset and scaled.
+    if (textAngle_ == 0.0) {
+        for (std::size_t i = 0; i < 2 * total; i += 2) {
+            mapped[i] = ToHostInt((originX_ + points[i]) * unitFactor_);
+            mapped[i + 1] = ToHostInt((originY_ + points[i + 1]) * unitFactor_);
+        }
+    } else {
+        for (std::size_t i = 0; i < 2 * total; i += 2) {
+            const double x = points[i];
+            const double y = points[i + 1];
+            mapped[i] = ToHostInt((x * cosAngle_ - y * sinAngle_ + originX_) * unitFactor_);
+            mapped[i + 1] = ToHostInt((x * sinAngle_ + y * cosAngle_ + originY_) * unitFactor_);
         }
     }
-    sink_->DrawPolyPolygon(mapped.data(), counts, contourCount);
+    sink_->DrawPolyPolygon(mapped, counts, contourCount);
 }
 
 }  // namespace dozevuv

@@ -14,6 +14,8 @@ class TrueTypeTextRenderer : public TrueTypeOutliner {
 public:
     TrueTypeTextRenderer(const LogFontA& logFont, IReaderSink* sink, double originX, double originY,
                          double unitFactor, double textAngle);
+    // Moves the renderer on to another text: its host, origin (drawing units) and angle (radians).
+    void Place(IReaderSink* sink, double originX, double originY, double unitFactor, double textAngle);
     void EmitGlyph(const double* points, const int* counts, int contourCount) override;
 
 private:
@@ -22,6 +24,7 @@ private:
     double unitFactor_;
     double textAngle_;
     double cosAngle_, sinAngle_;
+    std::vector<int> mapped_;  // host points of the glyph being sent, reused from glyph to glyph
 };
 
 }  // namespace dozevuv
