@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -254,6 +256,119 @@ TEST(GroupReaderTest, DirectoryReadsAsEmpty) {
     EXPECT_EQ(FindPair(*reader, 0, "SECTION"), 0);
     ReadPair(*reader, pair);
     EXPECT_STREQ(pair.value, "");
+}
+
+// The line model of the group reader, computed independently: lines are the runs between LFs
+// with every CR removed, code lines cut to 1023 bytes, values to 2047; each pair ends after
+// its value's LF and a CR right after it.
+struct ModelPair {
+    int code;
+    std::string value;
+    int32_t end;
+};
+
+std::vector<ModelPair> ModelPairs(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::vector<int32_t> ends;
+    std::string line;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            lines.push_back(line);
+            line.clear();
+            std::size_t next = i + 1;
+            if (next < bytes.size() && bytes[next] == '\r') ++next;
+            ends.push_back(static_cast<int32_t>(next));
+        } else if (bytes[i] != '\r') {
+            line += bytes[i];
+        }
+    }
+    std::vector<ModelPair> pairs;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        const std::string code = lines[i].substr(0, kCodeLineCapacity - 1);
+        // atoi as the reader defines it, strtol cut to int: the C libraries' own atoi disagree
+        // past the int range (mingw-w64's wraps).
+        const int value = static_cast<int>(static_cast<unsigned long>(std::strtol(code.c_str(), nullptr, 10)));
+        pairs.push_back({value, lines[i + 1].substr(0, kValueCapacity - 1), ends[i + 1]});
+    }
+    return pairs;
+}
+
+// Pairs of every shape a file can hold over several windows, with line ends of every kind or,
+// without CRs, only LFs.
+std::string GeneratedGroups(std::mt19937& random, int pairs, bool withCr) {
+    const char* const codes[] = {"  0",         " 10",         "8",    "100",        "  -5",
+                                 "+62",         " 1\r0",       "\t 2", "x",          "",
+                                 "0 0",         "1234567890",  "12345678901",   "-99999999999999999999",
+                                 "  999999999", "330abc"};
+    const char* const values[] = {"SECTION", "TABLE", "LINE", "12.5", "", "TA\rBLE", "TABLE ", " TABLE", "ENDSEC",
+                                  "AcDbEntity", "TABLES", "\rTABLE"};
+    const char* const ends[] = {"\n", "\r\n", "\n\r", "\n", "\n", "\n"};
+    std::uniform_int_distribution<int> pick(0, 1 << 20);
+    auto one = [&](const auto& choices) -> std::string {
+        for (;;) {
+            const std::string choice = choices[static_cast<std::size_t>(pick(random)) % std::size(choices)];
+            if (withCr || choice.find('\r') == std::string::npos) return choice;
+        }
+    };
+    std::string out;
+    for (int i = 0; i < pairs; ++i) {
+        out += one(codes);
+        out += one(ends);
+        out += pick(random) % 97 == 0 ? std::string(static_cast<std::size_t>(pick(random) % 3000), 'v') : one(values);
+        out += one(ends);
+    }
+    return out;
+}
+
+TEST(GroupReaderTest, PairsFollowTheLineModelAcrossWindows) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 6; ++round) {
+        const std::string bytes = GeneratedGroups(random, 6000, round % 2 == 0);
+        const std::vector<ModelPair> model = ModelPairs(bytes);
+        TempFile file(bytes);
+        auto reader = Open(file);
+        GroupPair pair{};
+        for (const ModelPair& expected : model) {
+            ReadPair(*reader, pair);
+            ASSERT_EQ(pair.code, expected.code) << "round " << round << " at " << expected.end;
+            ASSERT_EQ(std::string(pair.value), expected.value) << "round " << round << " at " << expected.end;
+            ASSERT_EQ(reader->position, expected.end) << "round " << round;
+        }
+    }
+}
+
+TEST(GroupReaderTest, FindPairStopsWhereTheModelFindsThePair) {
+    struct Search {
+        int code;
+        const char* value;
+    };
+    const Search searches[] = {{0, "TABLE"}, {0, "SECTION"}, {8, "TABLE"}, {10, "ENDSEC"}, {0, "TABLES"},
+                               {-5, "LINE"}, {0, "NO SUCH VALUE"}, {999999999, "12.5"}, {100, ""}};
+    std::mt19937 random(5);
+    for (int round = 0; round < 4; ++round) {
+        const std::string bytes = GeneratedGroups(random, 6000, round % 2 == 0);
+        const std::vector<ModelPair> model = ModelPairs(bytes);
+        TempFile file(bytes);
+        for (const Search& search : searches) {
+            auto reader = Open(file);
+            // Every search starts where the previous one stopped, until one fails.
+            std::size_t from = 0;
+            for (;;) {
+                std::size_t at = from;
+                while (at < model.size() && (model[at].code != search.code || model[at].value != search.value)) ++at;
+                const int32_t start = reader->position;
+                const int found = FindPair(*reader, search.code, search.value);
+                if (at == model.size()) {
+                    EXPECT_EQ(found, 0) << search.value << " round " << round;
+                    EXPECT_EQ(reader->position, start);
+                    break;
+                }
+                ASSERT_EQ(found, 1) << search.value << " round " << round << " pair " << at;
+                ASSERT_EQ(reader->position, model[at].end) << search.value << " round " << round << " pair " << at;
+                from = at + 1;
+            }
+        }
+    }
 }
 
 }  // namespace

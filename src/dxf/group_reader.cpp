@@ -1,20 +1,23 @@
 // The group reader: lines and pairs out of a 32768-byte window over the file. Every result is
-// that of walking the file byte by byte; runs between line ends are found with memchr and
-// copied whole, because this loop carries every byte of every read.
+// that of walking the file byte by byte; lines inside the window are read where they lie, eight
+// bytes at a time, and a search scans a window without CRs as bytes, because this code carries
+// every byte of every read.
 #include "dxf/group_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <functional>
 #include <new>
 
+#include "base/limits.h"
 #include "base/numbers.h"
 
 namespace dozevuv {
 namespace {
 
-// Positions are 32-bit; a larger file is read up to this size, which keeps every
-// position + window sum inside the int32 range.
-constexpr long kMaxFileSize = INT32_MAX - 2 * static_cast<long>(kWindowSize);
+// Every position + window sum stays inside the int32 range.
+static_assert(limits::kMaxDxfFileSize <= INT32_MAX - 2 * static_cast<long>(kWindowSize));
 
 // Reads the window from the stream's present position. A read that ends before the known
 // size of the file (read error, file shortened, a directory) makes the bytes read the whole
@@ -51,6 +54,242 @@ int AppendRun(char* destination, int n, int room, const unsigned char* begin, co
     return n;
 }
 
+// In-window reading: a line that ends, with the byte after its LF, inside the window is read
+// where it lies, without the refill bookkeeping of each run; any other line goes through
+// ReadLine. Each step takes a pointer to the start of a line and returns the start of the
+// next one (past its LF and a CR right after it, as ReadLine steps), or null, having read
+// nothing, when the line does not end inside [begin, end).
+
+// The bytes of the window that lie in the file, from position on: [begin, end), or nulls.
+struct WindowRest {
+    const unsigned char* begin;
+    const unsigned char* end;
+};
+
+WindowRest RestOfWindow(const GroupReader& reader) {
+    const int32_t offset = reader.position - reader.windowStart;
+    const int32_t limit = std::min(reader.windowLength, reader.fileSize - reader.windowStart);
+    if (reader.position >= reader.fileSize || offset < 0 || offset >= limit) return {nullptr, nullptr};
+    return {reader.window + offset, reader.window + limit};
+}
+
+// Moves the reader to next, a pointer into its window, and applies the refill rule.
+void MoveTo(GroupReader& reader, const unsigned char* next) {
+    reader.position = reader.windowStart + static_cast<int32_t>(next - reader.window);
+    RefillIfNeeded(reader);
+}
+
+constexpr uint64_t kEveryByte = 0x0101010101010101u;
+constexpr uint64_t kHighBits = 0x8080808080808080u;
+
+// The first LF or CR in [p, end), or end; eight bytes at a time while eight remain.
+const unsigned char* FindLineBreak(const unsigned char* p, const unsigned char* end) {
+    for (; end - p >= 8; p += 8) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        const uint64_t lf = word ^ (kEveryByte * '\n');
+        const uint64_t cr = word ^ (kEveryByte * '\r');
+        // A zero byte of lf or cr sets its high bit; bits above the first may be false alarms.
+        const uint64_t hits = (((lf - kEveryByte) & ~lf) | ((cr - kEveryByte) & ~cr)) & kHighBits;
+        if (hits != 0) return p + (std::countr_zero(hits) >> 3);
+    }
+    while (p < end && *p != '\n' && *p != '\r') ++p;
+    return p;
+}
+
+// The start of the line after the one whose LF is at lf; null when the byte after the LF is
+// not inside the window.
+const unsigned char* AfterLineEnd(const unsigned char* lf, const unsigned char* end) {
+    if (end - lf < 2) return nullptr;
+    return lf[1] == '\r' ? lf + 2 : lf + 1;
+}
+
+// ReadLine at p into destination (capacity bytes with the NUL).
+const unsigned char* ReadLineAt(const unsigned char* p, const unsigned char* end, char* destination, int capacity) {
+    const int room = capacity - 1;
+    int n = 0;
+    for (;;) {
+        // Eight bytes at a time while they fit: bytes copied past the line's end are
+        // overwritten by the terminator or lie beyond it.
+        const unsigned char* stop = nullptr;
+        while (end - p >= 8 && room - n >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            std::memcpy(destination + n, &word, sizeof word);
+            const uint64_t lf = word ^ (kEveryByte * '\n');
+            const uint64_t cr = word ^ (kEveryByte * '\r');
+            const uint64_t hits = (((lf - kEveryByte) & ~lf) | ((cr - kEveryByte) & ~cr)) & kHighBits;
+            if (hits != 0) {
+                const int before = std::countr_zero(hits) >> 3;
+                p += before;
+                n += before;
+                stop = p;
+                break;
+            }
+            p += 8;
+            n += 8;
+        }
+        if (stop == nullptr) {
+            stop = FindLineBreak(p, end);
+            const int take = static_cast<int>(std::min<std::ptrdiff_t>(stop - p, room - n));
+            std::memcpy(destination + n, p, static_cast<std::size_t>(take));
+            n += take;
+        }
+        if (stop == end) return nullptr;
+        if (*stop == '\n') {
+            destination[n] = '\0';
+            return AfterLineEnd(stop, end);
+        }
+        p = stop + 1;  // a CR, dropped
+    }
+}
+
+// The code line at p parsed where it lies, as ParseInt parses the line without its CRs:
+// blanks, a sign and up to nine digits, the CRs among them dropped. Null for anything else
+// (longer numbers, a number that reaches the 1023-byte cut of a code line).
+const unsigned char* ReadCodeAt(const unsigned char* p, const unsigned char* end, int& code) {
+    constexpr int kMaxDigits = 9;
+    const unsigned char* begin = p;
+    // The shape writers use, up to four spaces, digits and LF, read without bounds checks: it
+    // ends within 14 bytes, so with 16 in the window the byte after its LF is there too.
+    constexpr int kMaxSpaces = 4;
+    constexpr std::ptrdiff_t kShortCodeRoom = 16;
+    if (end - p >= kShortCodeRoom) {
+        int spaces = 0;
+        while (*p == ' ' && spaces < kMaxSpaces) {
+            ++p;
+            ++spaces;
+        }
+        unsigned digit = static_cast<unsigned>(*p) - '0';
+        if (digit <= 9) {
+            int value = static_cast<int>(digit);
+            int digits = 1;
+            while ((digit = static_cast<unsigned>(*++p) - '0') <= 9 && digits < kMaxDigits) {
+                value = value * 10 + static_cast<int>(digit);
+                ++digits;
+            }
+            if (*p == '\n') {
+                code = value;
+                return p[1] == '\r' ? p + 2 : p + 1;
+            }
+        }
+        p = begin;
+    }
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\v' || *p == '\f' || *p == '\r')) ++p;
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
+    }
+    int value = 0;
+    int digits = 0;
+    for (; p < end; ++p) {
+        const unsigned char c = *p;
+        if (c >= '0' && c <= '9') {
+            if (++digits > kMaxDigits) return nullptr;
+            value = value * 10 + (c - '0');
+        } else if (c != '\r') {
+            break;
+        }
+    }
+    if (p - begin >= kCodeLineCapacity - 1) return nullptr;
+    const unsigned char* lf = p;
+    if (lf < end && *lf != '\n') {
+        lf = static_cast<const unsigned char*>(std::memchr(lf, '\n', static_cast<std::size_t>(end - lf)));
+        if (lf == nullptr) return nullptr;
+    }
+    const unsigned char* next = AfterLineEnd(lf, end);
+    if (next != nullptr) code = negative ? -value : value;
+    return next;
+}
+
+// Passes over the value line at p; when compare is set, equal tells whether the line without
+// its CRs is value (valueLength bytes, fewer than the 2047 a value keeps).
+const unsigned char* MatchValueAt(const unsigned char* p, const unsigned char* end, bool compare, const char* value,
+                                  std::size_t valueLength, bool& equal) {
+    const unsigned char* stop = FindLineBreak(p, end);
+    if (stop == end) return nullptr;
+    if (*stop == '\n') {
+        equal = compare && static_cast<std::size_t>(stop - p) == valueLength && std::memcmp(p, value, valueLength) == 0;
+        return AfterLineEnd(stop, end);
+    }
+    const auto* lf = static_cast<const unsigned char*>(std::memchr(stop, '\n', static_cast<std::size_t>(end - stop)));
+    if (lf == nullptr) return nullptr;
+    equal = compare;
+    std::size_t n = 0;
+    for (const unsigned char* q = p; q < lf && equal; ++q) {
+        if (*q == '\r') continue;
+        equal = n < valueLength && *q == static_cast<unsigned char>(value[n]);
+        ++n;
+    }
+    equal = equal && n == valueLength;
+    return AfterLineEnd(lf, end);
+}
+
+// The number of LF bytes in [p, end); a plain loop the compiler turns into vector code.
+std::size_t CountLineFeeds(const unsigned char* p, const unsigned char* end) {
+    std::size_t count = 0;
+    for (; p < end; ++p) count += *p == '\n' ? 1 : 0;
+    return count;
+}
+
+using ValueSearcher = std::boyer_moore_horspool_searcher<const unsigned char*>;
+
+// The last LF in [begin, end), or null.
+const unsigned char* LastLineFeed(const unsigned char* begin, const unsigned char* end) {
+    for (const unsigned char* p = end; p > begin; --p) {
+        if (p[-1] == '\n') return p - 1;
+    }
+    return nullptr;
+}
+
+// Where a search of the window goes on.
+struct ScanResult {
+    const unsigned char* next;  // the start of the first pair not searched
+    bool found;                 // the pair ending just before next is the one searched for
+};
+
+// FindPair over the whole pairs of a window without a CR, at the speed of a byte search: the
+// value is searched as bytes, and only a hit that is a whole value line (an odd line counted
+// from begin, a pair boundary) has its code line parsed. Without a CR, lines are exactly the
+// runs between LFs, so this finds the pair the pair-by-pair search would. next is begin when
+// the window holds a CR or no whole pair.
+ScanResult ScanForPair(const unsigned char* begin, const unsigned char* end, int code, const ValueSearcher& search,
+                       std::size_t valueLength) {
+    const ScanResult none{begin, false};
+    // The byte after a line's LF must lie in the window (a CR there would end the line too).
+    if (end - begin < 2 || valueLength == 0) return none;
+    const unsigned char* lastLf = LastLineFeed(begin, end - 1);
+    if (lastLf == nullptr || std::memchr(begin, '\r', static_cast<std::size_t>(end - begin)) != nullptr) return none;
+
+    const unsigned char* counted = begin;  // lines before counted: lineFeeds
+    std::size_t lineFeeds = 0;
+    const unsigned char* from = begin;
+    while (from < lastLf) {
+        const unsigned char* hit = search(from, lastLf).first;
+        if (hit == lastLf) break;
+        from = hit + 1;
+        const unsigned char* after = hit + valueLength;
+        if ((hit != begin && hit[-1] != '\n') || after > lastLf || *after != '\n') continue;
+        lineFeeds += CountLineFeeds(counted, hit);
+        counted = hit;
+        if (lineFeeds % 2 == 0) continue;  // a code line
+        // The code line before it, as ReadLine keeps it (1023 bytes at most).
+        const unsigned char* previousLf = LastLineFeed(begin, hit - 1);
+        const unsigned char* codeLine = previousLf ? previousLf + 1 : begin;
+        char text[kCodeLineCapacity];
+        const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(hit - 1 - codeLine), kCodeLineCapacity - 1);
+        std::memcpy(text, codeLine, length);
+        text[length] = '\0';
+        if (ParseInt(text) == code) return {after + 1, true};
+    }
+    lineFeeds += CountLineFeeds(counted, lastLf + 1);
+    if (lineFeeds % 2 == 0) return {lastLf + 1, false};
+    // The last line is a code line whose value lies beyond: the search goes on at its start.
+    const unsigned char* previousLf = LastLineFeed(begin, lastLf);
+    return {previousLf ? previousLf + 1 : begin, false};
+}
+
 }  // namespace
 
 void FileCloser::operator()(std::FILE* file) const {
@@ -71,10 +310,11 @@ std::unique_ptr<GroupReader> OpenGroupReader(const char* path) {
 
     long size = 0;
     if (std::fseek(reader->file.get(), 0, SEEK_END) == 0) size = std::ftell(reader->file.get());
-    reader->fileSize = static_cast<int32_t>(std::clamp(size, 0L, kMaxFileSize));
+    reader->fileSize = static_cast<int32_t>(std::clamp(size, 0L, static_cast<long>(limits::kMaxDxfFileSize)));
     std::rewind(reader->file.get());
 
     FillWindow(*reader);
+    reader->vertexBudget = reader->fileSize / limits::kMinPlanarVertexBytes;
     return reader;
 }
 
@@ -125,10 +365,21 @@ void ReadLine(GroupReader& reader, char* destination, int capacity) {
 }
 
 int ReadPair(GroupReader& reader, int& code, char* value) {
-    char codeLine[kCodeLineCapacity];
-    ReadLine(reader, codeLine, kCodeLineCapacity);
-    code = ParseInt(codeLine);
-    ReadLine(reader, value, kValueCapacity);
+    const auto [begin, end] = RestOfWindow(reader);
+    const unsigned char* valueLine = begin ? ReadCodeAt(begin, end, code) : nullptr;
+    if (valueLine == nullptr) {
+        char codeLine[kCodeLineCapacity];
+        ReadLine(reader, codeLine, kCodeLineCapacity);
+        code = ParseInt(codeLine);
+        ReadLine(reader, value, kValueCapacity);
+        return 1;
+    }
+    if (const unsigned char* next = ReadLineAt(valueLine, end, value, kValueCapacity)) {
+        MoveTo(reader, next);
+    } else {
+        MoveTo(reader, valueLine);
+        ReadLine(reader, value, kValueCapacity);
+    }
     return 1;
 }
 
@@ -155,9 +406,41 @@ int RestorePosition(GroupReader& reader) {
 
 int FindPair(GroupReader& reader, int code, const char* value) {
     MarkPosition(reader);
+    const std::size_t valueLength = std::strlen(value);
+    // A value that long would compare with a cut-off line; only the copying search does that.
+    const bool inPlace = valueLength < static_cast<std::size_t>(kValueCapacity - 1);
+    const auto* valueBytes = reinterpret_cast<const unsigned char*>(value);
+    const ValueSearcher search(valueBytes, valueBytes + valueLength);
     int pairCode = 0;
     char pairValue[kValueCapacity];
     while (reader.position < reader.fileSize) {
+        // The pairs that lie in the window: searched as bytes when it holds no CR, else
+        // compared where they lie.
+        const auto [begin, end] = RestOfWindow(reader);
+        const unsigned char* p = inPlace ? begin : nullptr;
+        if (p != nullptr) {
+            const ScanResult scan = ScanForPair(begin, end, code, search, valueLength);
+            if (scan.found) {
+                MoveTo(reader, scan.next);
+                return 1;
+            }
+            p = scan.next;
+        }
+        while (p != nullptr) {
+            const unsigned char* valueLine = ReadCodeAt(p, end, pairCode);
+            if (valueLine == nullptr) break;
+            bool equal = false;
+            const unsigned char* next = MatchValueAt(valueLine, end, pairCode == code, value, valueLength, equal);
+            if (next == nullptr) break;
+            p = next;
+            if (equal) {
+                MoveTo(reader, p);
+                return 1;
+            }
+        }
+        if (p != nullptr) MoveTo(reader, p);
+        // The pair across the window's end (or any pair, for a long value).
+        if (reader.position >= reader.fileSize) break;
         ReadPair(reader, pairCode, pairValue);
         if (pairCode == code && std::strcmp(pairValue, value) == 0) return 1;
     }

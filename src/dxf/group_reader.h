@@ -56,6 +56,10 @@ struct GroupReader {
     // Progress of this read: where it is reported and the highest percentage sent.
     IReaderSink* progressSink;
     int highestReported;
+    // Planar vertices the count groups of this read may still allocate: the file's size over
+    // limits::kMinPlanarVertexBytes at the start, so that all arrays together stay in
+    // proportion to the file, however many entities ask for the rest of it.
+    int64_t vertexBudget;
 };
 
 // Opens the file ("rb") and fills the first window; null when it cannot be opened. A read
