@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -53,8 +54,89 @@ int ParseInt(const char* text) {
     return static_cast<int>(static_cast<unsigned long>(ParseLong(text)));
 }
 
+namespace {
+
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kMaxExactPower = 22;
+// Significands up to 2^53 are exact doubles.
+constexpr uint64_t kMaxExactSignificand = uint64_t{1} << 53;
+constexpr int kMaxSignificandDigits = 19;
+// Zeros after the point that keep the scale in range of an int, however long the text.
+constexpr std::ptrdiff_t kMaxFractionDigits = 4096;
+constexpr int kMaxExponentDigits = 4;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The decimal forms a correctly rounded conversion decides in one exact operation: at most
+// 19 significant digits, a significand below 2^53 and a power of ten up to 22, so that the
+// product or quotient of two exact doubles is the correctly rounded value strtod gives. False
+// for anything else (no digits, hexadecimal, long or extreme numbers), which the caller hands on.
+bool ParseSimpleDecimal(const char* p, double& result) {
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) return false;
+    // Leading zeros carry no significance; past 19 significant digits the significand wraps,
+    // which the digit count then rejects.
+    const char* integer = p;
+    while (*p == '0') ++p;
+    uint64_t significand = 0;
+    const char* significant = p;
+    for (; IsDigit(*p); ++p) significand = significand * 10 + static_cast<uint64_t>(*p - '0');
+    std::ptrdiff_t digits = p - significant;
+    bool anyDigit = p != integer;
+    int scale = 0;  // decimal exponent contributed by the digits after the point
+    if (*p == '.') {
+        const char* fraction = ++p;
+        if (digits == 0) {
+            while (*p == '0') ++p;
+        }
+        const char* fractionDigits = p;
+        for (; IsDigit(*p); ++p) significand = significand * 10 + static_cast<uint64_t>(*p - '0');
+        digits += p - fractionDigits;
+        anyDigit = anyDigit || p != fraction;
+        if (p - fraction > kMaxFractionDigits) return false;
+        scale = -static_cast<int>(p - fraction);
+    }
+    if (!anyDigit || digits > kMaxSignificandDigits) return false;
+    if (*p == 'e' || *p == 'E') {
+        const char* q = p + 1;
+        bool negativeExponent = false;
+        if (*q == '+' || *q == '-') {
+            negativeExponent = *q == '-';
+            ++q;
+        }
+        // Without a digit the exponent is not part of the number.
+        if (IsDigit(*q)) {
+            int exponent = 0;
+            int exponentDigits = 0;
+            for (; IsDigit(*q); ++q) {
+                if (++exponentDigits > kMaxExponentDigits) return false;
+                exponent = exponent * 10 + (*q - '0');
+            }
+            scale += negativeExponent ? -exponent : exponent;
+        }
+    }
+    if (significand > kMaxExactSignificand) return false;
+    double value = static_cast<double>(significand);
+    if (significand != 0) {
+        if (scale < -kMaxExactPower || scale > kMaxExactPower) return false;
+        value = scale < 0 ? value / kExactPowersOfTen[-scale] : value * kExactPowersOfTen[scale];
+    }
+    result = negative ? -value : value;
+    return true;
+}
+
+}  // namespace
+
 double ParseReal(const char* text) {
     const char* p = SkipBlanks(text);
+    double simple = 0.0;
+    if (ParseSimpleDecimal(p, simple)) return simple;
     const char* digits = p;
     if (*digits == '+' || *digits == '-') ++digits;
     const bool plainDecimal = (*digits >= '0' && *digits <= '9') || *digits == '.';
