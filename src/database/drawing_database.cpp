@@ -12,7 +12,8 @@ namespace {
 // ids start above this; the first record ever added gets kFirstId
 constexpr uint32_t kInitialLastId = kFirstId - 1;
 
-bool SameName(const char* a, const char* b) { return std::strncmp(a, b, kNameCapacity) == 0; }
+// The first bytes decide most comparisons without a call.
+bool SameName(const char* a, const char* b) { return a[0] == b[0] && std::strncmp(a, b, kNameCapacity) == 0; }
 
 }  // namespace
 

@@ -43,19 +43,23 @@ uint32_t NavigateEntities(DrawingDatabase& database, const char* blockName, Enti
         if (index < 0) return 0;
         store = &database.blocks[index].store;
     }
-    if (store->count == 0) return 0;
-    if (mode & kNavById) return FindById(*store, *header, body, offset);
-    if (mode & kNavFirst) return Deliver(*store, 0, *header, body, offset);
+    return NavigateStore(*store, header, body, mode, offset);
+}
+
+uint32_t NavigateStore(EntityStore& store, EntityHeader* header, void* body, uint32_t mode, uint32_t* offset) {
+    if (header == nullptr || body == nullptr || store.count == 0) return 0;
+    if (mode & kNavById) return FindById(store, *header, body, offset);
+    if (mode & kNavFirst) return Deliver(store, 0, *header, body, offset);
     if (mode & kNavLast) {
-        const uint32_t id = Deliver(*store, store->lastOffset, *header, body, offset);
+        const uint32_t id = Deliver(store, store.lastOffset, *header, body, offset);
         // A next step after the last record finds nothing until a new first step.
-        store->cursor = store->used;
+        store.cursor = store.used;
         return id;
     }
     if (mode & kNavPrevious) return 0;
     if (mode & kNavNext) {
-        if (store->cursor >= store->used) return 0;
-        return Deliver(*store, store->cursor, *header, body, offset);
+        if (store.cursor >= store.used) return 0;
+        return Deliver(store, store.cursor, *header, body, offset);
     }
     return 0;
 }

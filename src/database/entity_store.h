@@ -53,6 +53,9 @@ int ReadHeaderAt(const EntityStore& store, uint32_t offset, EntityHeader& header
 // (EntityBodyBuffer). Returns the id of the record delivered, 0 if none.
 uint32_t NavigateEntities(DrawingDatabase& database, const char* blockName, EntityHeader* header,
                           void* body, uint32_t mode, uint32_t* offset = nullptr);
+// The same steps within one store, for a walk that already holds it.
+uint32_t NavigateStore(EntityStore& store, EntityHeader* header, void* body, uint32_t mode,
+                       uint32_t* offset = nullptr);
 
 // The body length of a stored kind, 0 for kinds that are never stored.
 uint16_t BodyLength(uint16_t kind);

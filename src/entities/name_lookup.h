@@ -15,7 +15,8 @@ template <typename Record>
 uint32_t RecordIdByName(const Record* records, uint32_t count, const char* name) {
     uint32_t id = 0;
     for (uint32_t i = 0; i < count; ++i) {
-        if (std::strcmp(records[i].name, name) == 0) id = records[i].id;
+        // The first bytes decide most comparisons without a call.
+        if (records[i].name[0] == name[0] && std::strcmp(records[i].name, name) == 0) id = records[i].id;
     }
     return id;
 }
