@@ -2,18 +2,20 @@
 """Read benchmark, side by side with the peers, in one run.
 
 Makes the benchmark drawings (1, 10 and 100 MB) with make_dxf.py, builds the dxflib peer
-(Debian's libdxflib-dev) and the every-byte-once limit, then for each drawing runs, in turn:
-our reader drawing into a counting host with the texts on the TrueType path, the same with an
-SHX font for the styles, the dxflib peer (parse only) and the memchr limit. Prints a table of
-MB/s and peak memory with the ratios to the dxflib peer.
+(Debian's libdxflib-dev) and the every-byte-once limit, then for each drawing runs, round after
+round, each of: our reader drawing into a counting host with the texts on the TrueType path, the
+same with an SHX font for the styles, the dxflib peer (parse only) and the memchr limit. Every
+run is a fresh process reading the file once, so the runs alternate under the same machine load
+and each peak memory is that of one read. Prints the medians as a table of MB/s and peak memory
+with the ratios to the dxflib peer, then how time and memory grow with the drawing.
 
-Usage: bench/run_bench.py [--build build/release] [--sizes 1,10,100] [--repeat 3]
+Usage: bench/run_bench.py [--build build/release] [--sizes 1,10,100] [--repeat 5]
 """
 
 import argparse
 import os
-import resource
 import shutil
+import statistics
 import subprocess
 import sys
 import time
@@ -21,38 +23,40 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 ENTITIES_FOR_MB = {1: 2000, 10: 25000, 100: 255000}
+PEAK_RSS = os.path.join(HERE, "peers", "peak_rss")
 
 
-def run_child(command):
-    """Runs a command, returns (seconds, peak RSS in MB of that child, stdout)."""
-    before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+def measured(command):
+    """Runs a command under the peak-memory probe: (wall seconds, peak RSS in MB of that
+    process alone, stdout)."""
     start = time.perf_counter()
-    done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, check=False)
+    done = subprocess.run([PEAK_RSS] + command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                          check=False)
     seconds = time.perf_counter() - start
     if done.returncode != 0:
         sys.exit("failed: %s\n%s" % (" ".join(command), done.stderr))
-    after = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-    return seconds, max(after, before) / 1024.0, done.stdout
+    peak_kb = [line.split()[1] for line in done.stderr.splitlines() if line.startswith("peak_rss_kb ")]
+    return seconds, float(peak_kb[-1]) / 1024.0, done.stdout
 
 
-def best_of(command, repeat):
-    runs = [run_child(command) for _ in range(repeat)]
-    runs.sort(key=lambda r: r[0])
-    return runs[len(runs) // 2]
-
-
-def ours(bench, path, repeat, extra):
-    """Median seconds of the read alone (reported by the benchmark) and its peak memory."""
-    _, _, out = run_child([bench, "--repeat", str(repeat)] + extra + [path])
+def ours(bench, path, extra):
+    """One read in a fresh process: seconds of the read alone, as the benchmark reports it, and
+    the peak memory of the process."""
+    _, peak, out = measured([bench, "--repeat", "1"] + extra + [path])
     fields = dict(line.split(" ", 1) for line in out.strip().splitlines())
-    return float(fields["seconds_median"]), float(fields["peak_rss_mb"])
+    return float(fields["seconds_median"]), peak
+
+
+def peer(program, path):
+    seconds, peak, _ = measured([program, path])
+    return seconds, peak
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"))
     parser.add_argument("--sizes", default="1,10,100")
-    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--repeat", type=int, default=5)
     args = parser.parse_args()
 
     bench = os.path.join(args.build, "bench", "dozevuv_bench")
@@ -68,32 +72,50 @@ def main():
     for name in ("txt.shx", "romans.shx"):
         shutil.copyfile(source_font, os.path.join(fonts, name))
 
-    subprocess.run(["make", "-s", "-C", os.path.join(HERE, "peers"), "dxflib_peer", "memchr_limit"], check=True)
+    subprocess.run(["make", "-s", "-C", os.path.join(HERE, "peers"), "all"], check=True)
     dxflib_peer = os.path.join(HERE, "peers", "dxflib_peer")
     memchr_limit = os.path.join(HERE, "peers", "memchr_limit")
 
-    print("| drawing | reader | MB/s | peak MB | x dxflib |")
-    print("|---|---|---|---|---|")
+    readers = [
+        ("dozeVUV, TrueType texts", lambda path: ours(bench, path, [])),
+        ("dozeVUV, SHX texts", lambda path: ours(bench, path, ["--fonts", fonts])),
+        ("dxflib (parse only)", lambda path: peer(dxflib_peer, path)),
+        ("memchr limit", lambda path: peer(memchr_limit, path)),
+    ]
+
+    print("| drawing | reader | MB/s | peak MB | peak / file | x dxflib |")
+    print("|---|---|---|---|---|---|")
+    medians = {}
     for size in [int(s) for s in args.sizes.split(",")]:
         path = os.path.join(data, "bench_%dmb.dxf" % size)
         if not os.path.exists(path):
             subprocess.run([sys.executable, os.path.join(HERE, "make_dxf.py"), "--entities",
                             str(ENTITIES_FOR_MB[size]), "--seed", "1", "-o", path], check=True)
         megabytes = os.path.getsize(path) / 1e6
-        peer_seconds, peer_peak, _ = best_of([dxflib_peer, path], args.repeat)
-        limit_seconds, _, _ = best_of([memchr_limit, path], args.repeat)
-        tt_seconds, tt_peak = ours(bench, path, args.repeat, [])
-        shx_seconds, shx_peak = ours(bench, path, args.repeat, ["--fonts", fonts])
-        peer_rate = megabytes / peer_seconds
-        rows = [
-            ("dozeVUV, TrueType texts", megabytes / tt_seconds, tt_peak),
-            ("dozeVUV, SHX texts", megabytes / shx_seconds, shx_peak),
-            ("dxflib (parse only)", peer_rate, peer_peak),
-            ("memchr limit", megabytes / limit_seconds, float("nan")),
-        ]
-        for name, rate, peak in rows:
-            print("| %.0f MB | %s | %.1f | %.1f | %.1f |" % (megabytes, name, rate, peak, rate / peer_rate))
+        runs = {name: [] for name, _ in readers}
+        for _ in range(args.repeat):
+            for name, read in readers:
+                runs[name].append(read(path))
+        for name, _ in readers:
+            seconds = statistics.median(r[0] for r in runs[name])
+            peak = statistics.median(r[1] for r in runs[name])
+            medians[(size, name)] = (seconds, peak, megabytes)
+        peer_rate = megabytes / medians[(size, "dxflib (parse only)")][0]
+        for name, _ in readers:
+            seconds, peak, _ = medians[(size, name)]
+            rate = megabytes / seconds
+            print("| %.0f MB | %s | %.1f | %.1f | %.2f | %.1f |"
+                  % (megabytes, name, rate, peak, peak / megabytes, rate / peer_rate))
         sys.stdout.flush()
+
+    sizes = sorted({size for size, _ in medians})
+    if len(sizes) >= 2:
+        small, large = sizes[-2], sizes[-1]
+        print()
+        print("time of the %d MB drawing over the %d MB one (file sizes %.2f apart):"
+              % (large, small, medians[(large, readers[0][0])][2] / medians[(small, readers[0][0])][2]))
+        for name, _ in readers[:3]:
+            print("  %s: %.2f" % (name, medians[(large, name)][0] / medians[(small, name)][0]))
 
 
 if __name__ == "__main__":
