@@ -64,9 +64,16 @@ int FinishEntity(GroupReader& reader, bool inBlock, int result) {
 }  // namespace
 
 void ResetParsedEntity(ParsedEntity& entity) {
-    entity = ParsedEntity{};
+    // The names are only ever read up to their terminator, so emptying them is clearing them;
+    // this runs once per entity, and the two buffers are a kilobyte.
+    entity.kind = 0;
+    entity.layerName[0] = '\0';
+    entity.linetypeName[0] = '\0';
     entity.colour = kColourByLayer;
+    entity.thickness = 0.0;
     entity.linetypeScale = 1.0;
+    entity.extrusion[0] = 0.0;
+    entity.extrusion[1] = 0.0;
     entity.extrusion[2] = 1.0;
 }
 

@@ -12,7 +12,7 @@ namespace dozevuv {
 // 1 when an entity of a known kind was read (also when the section or block ends right after
 // it), 0 at the end of the section or block or where no entity begins.
 int ReadEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data);
-// All zero, then colour BYLAYER, linetype scale 1.0 and extrusion (0, 0, 1).
+// Kind 0, empty names, thickness 0, colour BYLAYER, linetype scale 1.0 and extrusion (0, 0, 1).
 void ResetParsedEntity(ParsedEntity& entity);
 
 // The kind readers; entered with currentPair on the entity's group 0 pair, always 1.
