@@ -112,7 +112,7 @@ using GzFile = std::unique_ptr<gzFile_s, GzCloser>;
 
 // The lines of a golden file without their '\n'; false when it cannot be read.
 bool ReadGolden(const fs::path& path, std::vector<std::string>& lines) {
-    GzFile file(gzopen(path.c_str(), "rb"));
+    GzFile file(gzopen(path.string().c_str(), "rb"));
     if (!file) return false;
     std::string text;
     char buffer[1 << 16];
@@ -132,7 +132,7 @@ bool ReadGolden(const fs::path& path, std::vector<std::string>& lines) {
 bool WriteGolden(const fs::path& path, const std::vector<std::string>& lines) {
     // gzip from zlib's gz functions carries no name and no time stamp: the same trace always
     // gives the same bytes, so an unchanged trace leaves the repository unchanged.
-    gzFile_s* raw = gzopen(path.c_str(), "wb9");
+    gzFile_s* raw = gzopen(path.string().c_str(), "wb9");
     if (!raw) return false;
     bool ok = true;
     for (const std::string& line : lines) {

@@ -25,9 +25,9 @@ namespace {
 // Pixels per em the outlines are made at: glyph units of the outliner.
 constexpr FT_UInt kEmPixels = 1000;
 
-// Own hinting of the face, grid-fitted for bi-level output in both directions; never the
-// auto-hinter, which would invent hints the face does not have.
-constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_BITMAP | FT_LOAD_NO_AUTOHINT | FT_LOAD_TARGET_MONO;
+// The face's own hinting in its default mode, as the platform's own outline service applies
+// it at this size; never the auto-hinter, which would invent hints the face does not have.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_BITMAP | FT_LOAD_NO_AUTOHINT;
 
 // Symbol faces map the byte values into this private-use page.
 constexpr FT_ULong kSymbolPage = 0xF000;
