@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <clocale>
 #include <random>
 #include <string>
 
@@ -21,7 +23,8 @@ uint64_t Bits(double value) {
     return bits;
 }
 
-// The C library's answers: atof is strtod, atol is strtol in base 10, atoi its low 32 bits.
+// The C library's answers: atof is strtod, atol a 64-bit strtol in base 10 (strtoll, the same
+// on every platform), atoi its low 32 bits.
 // Where nothing converts the result is +0 by the C standard; mingw-w64's strtod keeps the sign
 // of "-." there, so the standard's answer stands in for it.
 double LibraryReal(const std::string& text) {
@@ -29,7 +32,7 @@ double LibraryReal(const std::string& text) {
     const double value = std::strtod(text.c_str(), &end);
     return end == text.c_str() ? 0.0 : value;
 }
-long LibraryLong(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
+long long LibraryLong(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
 
 void ExpectSameAsLibrary(const std::string& text) {
     const double expected = LibraryReal(text);
@@ -41,7 +44,7 @@ void ExpectSameAsLibrary(const std::string& text) {
         EXPECT_EQ(Bits(got), Bits(expected)) << '"' << text << "\" gave " << got << ", strtod " << expected;
     }
     EXPECT_EQ(ParseLong(text.c_str()), LibraryLong(text)) << '"' << text << '"';
-    EXPECT_EQ(ParseInt(text.c_str()), static_cast<int>(static_cast<unsigned long>(LibraryLong(text))))
+    EXPECT_EQ(ParseInt(text.c_str()), static_cast<int>(static_cast<uint32_t>(LibraryLong(text))))
         << '"' << text << '"';
 }
 
@@ -120,6 +123,26 @@ TEST(Numbers, PrintedDoublesMatchTheLibrary) {
         ExpectSameAsLibrary(text);
         if (HasFailure()) break;
     }
+}
+
+// A host may switch its numbers to a decimal comma; the drawing's numbers do not change, also
+// in the forms only the C library decides (hexadecimal, out of range).
+TEST(Numbers, HostLocaleDoesNotChangeTheValues) {
+    const char* const commaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE", "fr_FR"};
+    const char* chosen = nullptr;
+    for (const char* name : commaLocales) {
+        if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+            chosen = name;
+            break;
+        }
+    }
+    if (chosen == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    EXPECT_EQ(ParseReal("0x1.8p1"), 3.0);
+    EXPECT_EQ(ParseReal("2.5"), 2.5);
+    EXPECT_EQ(ParseReal("1.5e999"), HUGE_VAL);
+    EXPECT_EQ(ParseReal("-2.5e-400"), -0.0);
+    EXPECT_EQ(ParseReal("1,5"), 1.0);
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/c_locale.h"
+
 namespace dozevuv {
 namespace {
 
@@ -24,34 +26,34 @@ const char* SkipBlanks(const char* p) {
 
 }  // namespace
 
-long ParseLong(const char* text) {
+int64_t ParseLong(const char* text) {
     const char* p = SkipBlanks(text);
     bool negative = false;
     if (*p == '+' || *p == '-') {
         negative = *p == '-';
         ++p;
     }
-    // Accumulate negatively so that LONG_MIN is reachable; saturate like strtol.
-    long value = 0;
+    // Accumulate negatively so that INT64_MIN is reachable; saturate like strtol.
+    int64_t value = 0;
     bool overflow = false;
     for (; *p >= '0' && *p <= '9'; ++p) {
         const int digit = *p - '0';
         if (!overflow) {
-            if (value < (LONG_MIN + digit) / 10) {
+            if (value < (INT64_MIN + digit) / 10) {
                 overflow = true;
             } else {
                 value = value * 10 - digit;
             }
         }
     }
-    if (overflow) return negative ? LONG_MIN : LONG_MAX;
+    if (overflow) return negative ? INT64_MIN : INT64_MAX;
     if (negative) return value;
-    return value == LONG_MIN ? LONG_MAX : -value;
+    return value == INT64_MIN ? INT64_MAX : -value;
 }
 
 int ParseInt(const char* text) {
-    // glibc's atoi is (int)strtol: the saturated long keeps its low 32 bits.
-    return static_cast<int>(static_cast<unsigned long>(ParseLong(text)));
+    // atoi is (int)strtol: the saturated 64-bit value keeps its low 32 bits.
+    return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(ParseLong(text))));
 }
 
 namespace {
@@ -155,7 +157,7 @@ double ParseReal(const char* text) {
         const bool special = c == 'i' || c == 'I' || c == 'n' || c == 'N';
         if (!special) return 0.0;
     }
-    return std::strtod(text, nullptr);
+    return StrtodC(text);
 }
 
 }  // namespace dozevuv

@@ -1,0 +1,30 @@
+// The "C" locale made once per process and kept for its life; the locale-taking strtod is
+// thread-safe and leaves the process's own locale alone.
+#include "platform/c_locale.h"
+
+#include <cstdlib>
+#include <locale.h>
+
+#if defined(_WIN32)
+
+namespace dozevuv {
+
+double StrtodC(const char* text) {
+    static const _locale_t cLocale = _create_locale(LC_NUMERIC, "C");
+    return _strtod_l(text, nullptr, cLocale);
+}
+
+}  // namespace dozevuv
+
+#else
+
+namespace dozevuv {
+
+double StrtodC(const char* text) {
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+    return strtod_l(text, nullptr, cLocale);
+}
+
+}  // namespace dozevuv
+
+#endif
