@@ -285,9 +285,9 @@ std::vector<ModelPair> ModelPairs(const std::string& bytes) {
     std::vector<ModelPair> pairs;
     for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
         const std::string code = lines[i].substr(0, kCodeLineCapacity - 1);
-        // atoi as the reader defines it, strtol cut to int: the C libraries' own atoi disagree
-        // past the int range (mingw-w64's wraps).
-        const int value = static_cast<int>(static_cast<unsigned long>(std::strtol(code.c_str(), nullptr, 10)));
+        // atoi as the reader defines it, a 64-bit strtol cut to int: the C libraries' own atoi
+        // disagree past the int range (mingw-w64's wraps, and its long has 32 bits).
+        const int value = static_cast<int>(static_cast<uint32_t>(std::strtoll(code.c_str(), nullptr, 10)));
         pairs.push_back({value, lines[i + 1].substr(0, kValueCapacity - 1), ends[i + 1]});
     }
     return pairs;

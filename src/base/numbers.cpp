@@ -1,5 +1,5 @@
-// Locale-independent atoi/atol/atof: a fast path for plain decimal text, the C library for
-// the forms that only it decides (hexadecimal floats, infinities, NaN, overflow).
+// Locale-independent atoi/atol/atof: a fast path for plain decimal text, from_chars for the
+// other forms, and the C library in the "C" locale for values out of range.
 #include "base/numbers.h"
 
 #include <cerrno>
@@ -139,24 +139,24 @@ double ParseReal(const char* text) {
     const char* p = SkipBlanks(text);
     double simple = 0.0;
     if (ParseSimpleDecimal(p, simple)) return simple;
+    const bool negative = *p == '-';
     const char* digits = p;
     if (*digits == '+' || *digits == '-') ++digits;
-    const bool plainDecimal = (*digits >= '0' && *digits <= '9') || *digits == '.';
+    const char* end = digits + std::strlen(digits);
+    // from_chars takes no sign and no "0x"; both are applied here. It reads the forms strtod
+    // reads (decimal, hexadecimal after "0x", infinities, NaN) without looking at the locale.
     const bool hex = digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
-    if (plainDecimal && !hex) {
-        // from_chars takes no leading '+'; the sign is applied here instead.
-        const bool negative = *p == '-';
-        const char* end = digits + std::strlen(digits);
-        double value = 0.0;
-        const auto result = std::from_chars(digits, end, value, std::chars_format::general);
-        if (result.ec == std::errc()) return negative ? -value : value;
-        if (result.ec == std::errc::invalid_argument) return 0.0;  // "." or "-." alone
-        // Out of range: strtod gives the saturated or denormal value.
-    } else if (!hex) {
-        const char c = *digits;
-        const bool special = c == 'i' || c == 'I' || c == 'n' || c == 'N';
-        if (!special) return 0.0;
-    }
+    const bool decimal = (*digits >= '0' && *digits <= '9') || *digits == '.';
+    const char c = *digits;
+    const bool special = c == 'i' || c == 'I' || c == 'n' || c == 'N';
+    if (!hex && !decimal && !special) return 0.0;
+    double value = 0.0;
+    const auto result = hex ? std::from_chars(digits + 2, end, value, std::chars_format::hex)
+                            : std::from_chars(digits, end, value, std::chars_format::general);
+    if (result.ec == std::errc()) return negative ? -value : value;
+    // "0x" without hexadecimal digits is the number 0; "." or an unknown word is nothing.
+    if (result.ec == std::errc::invalid_argument) return hex && negative ? -0.0 : 0.0;
+    // Out of range: the C library gives the saturated or subnormal value.
     return StrtodC(text);
 }
 
