@@ -7,6 +7,7 @@
 #include "database/drawing_database.h"
 #include "dxf/blocks_reader.h"
 #include "dxf/section_driver.h"
+#include "read_database.h"
 #include "temp_file.h"
 
 namespace dozevuv {
@@ -14,17 +15,8 @@ namespace {
 
 using test::Dxf;
 using test::TempFile;
-
-DatabaseHandle ReadDrawing(const std::string& text) {
-    TempFile file(text);
-    DatabaseHandle database = CreateDatabase();
-    ParseDxf(*database, file.c_str(), nullptr);
-    return database;
-}
-
-std::string Section(const char* name, const std::string& body) {
-    return Dxf({"0", "SECTION", "2", name}) + body + Dxf({"0", "ENDSEC"});
-}
+using test::ReadDrawing;
+using test::Section;
 
 std::string Block(const std::string& header, const std::string& entities) {
     return Dxf({"0", "BLOCK"}) + header + entities + Dxf({"0", "ENDBLK", "5", "2A", "8", "0"});

@@ -18,10 +18,7 @@ namespace {
 using test::Dxf;
 using test::RecordingSink;
 using test::TempFile;
-
-std::string Section(const std::string& name, const std::string& body = "") {
-    return Dxf({"0", "SECTION", "2", name}) + body + Dxf({"0", "ENDSEC"});
-}
+using test::Section;
 
 std::string Line(int x) {
     const std::string v = std::to_string(x);

@@ -11,6 +11,7 @@
 #include "reader/dozevuv.h"
 #include "reader/reader_context.h"
 #include "recording_sink.h"
+#include "read_database.h"
 #include "temp_file.h"
 
 namespace dozevuv {
@@ -19,17 +20,8 @@ namespace {
 using test::Dxf;
 using test::RecordingSink;
 using test::TempFile;
-
-DatabaseHandle ReadDrawing(const std::string& text, IReaderSink* sink = nullptr) {
-    TempFile file(text);
-    DatabaseHandle database = CreateDatabase();
-    ParseDxf(*database, file.c_str(), sink);
-    return database;
-}
-
-std::string Section(const char* name, const std::string& body) {
-    return Dxf({"0", "SECTION", "2", name}) + body + Dxf({"0", "ENDSEC"});
-}
+using test::ReadDrawing;
+using test::Section;
 
 struct Stored {
     EntityHeader header;

@@ -8,6 +8,7 @@
 #include "database/drawing_database.h"
 #include "dxf/section_driver.h"
 #include "dxf/tables_reader.h"
+#include "read_database.h"
 #include "temp_file.h"
 
 namespace dozevuv {
@@ -15,17 +16,8 @@ namespace {
 
 using test::Dxf;
 using test::TempFile;
-
-DatabaseHandle ReadDrawing(const std::string& text) {
-    TempFile file(text);
-    DatabaseHandle database = CreateDatabase();
-    ParseDxf(*database, file.c_str(), nullptr);
-    return database;
-}
-
-std::string Section(const char* name, const std::string& body) {
-    return Dxf({"0", "SECTION", "2", name}) + body + Dxf({"0", "ENDSEC"});
-}
+using test::ReadDrawing;
+using test::Section;
 
 // A table with its count and handle groups, as writers put them before the records.
 std::string Table(const char* name, const std::string& records) {

@@ -32,6 +32,10 @@ std::string Dxf(std::initializer_list<std::string_view> lines) {
     return out;
 }
 
+std::string Section(std::string_view name, std::string_view body) {
+    return Dxf({"0", "SECTION", "2", name}) + std::string(body) + Dxf({"0", "ENDSEC"});
+}
+
 std::string DataPath(std::string_view name) { return std::string(DOZEVUV_TEST_DATA) + "/" + std::string(name); }
 
 }  // namespace dozevuv::test

@@ -25,6 +25,9 @@ private:
 // Dxf({"0", "SECTION", "2", "ENTITIES", ...}).
 std::string Dxf(std::initializer_list<std::string_view> lines);
 
+// A section: its (0, "SECTION") and name groups, the body, and (0, "ENDSEC").
+std::string Section(std::string_view name, std::string_view body = {});
+
 // The path of a file of tests/data.
 std::string DataPath(std::string_view name);
 
