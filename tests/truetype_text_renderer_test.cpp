@@ -2,9 +2,13 @@
 // truncated toward zero.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "base/host_units.h"
 #include "base/text.h"
 #include "platform/glyph_outline.h"
 #include "recording_sink.h"
@@ -19,6 +23,25 @@ LogFontA Face(const char* name) {
     logFont.lfQuality = 3;
     CopyText(logFont.lfFaceName, name);
     return logFont;
+}
+
+TEST(TrueTypeTextRenderer, HostIntegersTruncateSaturateAndDropNaN) {
+    EXPECT_EQ(ToHostInt(2.9), 2);
+    EXPECT_EQ(ToHostInt(-2.9), -2);
+    EXPECT_EQ(ToHostInt(-0.7), 0);
+    EXPECT_EQ(ToHostInt(-0.0), 0);
+    EXPECT_EQ(ToHostInt(2147483646.9), 2147483646);
+    EXPECT_EQ(ToHostInt(2147483647.0), INT32_MAX);
+    EXPECT_EQ(ToHostInt(2147483647.5), INT32_MAX);
+    EXPECT_EQ(ToHostInt(1e300), INT32_MAX);
+    EXPECT_EQ(ToHostInt(std::numeric_limits<double>::infinity()), INT32_MAX);
+    EXPECT_EQ(ToHostInt(-2147483647.9), -2147483647);
+    EXPECT_EQ(ToHostInt(-2147483648.0), INT32_MIN);
+    EXPECT_EQ(ToHostInt(-2147483648.9), INT32_MIN);
+    EXPECT_EQ(ToHostInt(-1e300), INT32_MIN);
+    EXPECT_EQ(ToHostInt(-std::numeric_limits<double>::infinity()), INT32_MIN);
+    EXPECT_EQ(ToHostInt(std::nan("")), 0);
+    EXPECT_EQ(ToHostInt(-std::nan("")), 0);
 }
 
 TEST(TrueTypeTextRenderer, OneGlyphIsOnePolyPolygon) {

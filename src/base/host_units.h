@@ -7,11 +7,13 @@
 
 namespace dozevuv {
 
+// Clamped first and chosen last, so the compiler can use min, max and a mask or conditional
+// move instead of branches; a NaN fails both comparisons and is replaced by 0 at the end.
 inline int32_t ToHostInt(double value) {
-    if (!(value == value)) return 0;
-    if (value >= 2147483647.0) return INT32_MAX;
-    if (value <= -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(value);
+    const double low = value > -2147483648.0 ? value : -2147483648.0;
+    const double clamped = low < 2147483647.0 ? low : 2147483647.0;
+    const int32_t truncated = static_cast<int32_t>(clamped);
+    return value == value ? truncated : 0;
 }
 
 }  // namespace dozevuv

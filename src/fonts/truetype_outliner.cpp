@@ -254,7 +254,8 @@ void TrueTypeOutliner::FlattenRecords(const uint8_t* buffer, uint32_t size, std:
 void TrueTypeOutliner::EmitFlattened(const std::vector<int32_t>& glyphPoints, const std::vector<int>& counts,
                                      int64_t penX, int64_t penY) {
     if (counts.empty()) return;
-    scaled_.resize(glyphPoints.size());
+    // Only grown, as the points are all written below; EmitGlyph reads as many as the counts say.
+    if (scaled_.size() < glyphPoints.size()) scaled_.resize(glyphPoints.size());
     for (std::size_t i = 0; i < glyphPoints.size(); i += 2) {
         scaled_[i] = static_cast<double>(glyphPoints[i] + penX) * outlineScale_;
         scaled_[i + 1] = static_cast<double>(glyphPoints[i + 1] + penY) * outlineScale_;

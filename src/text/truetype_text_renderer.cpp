@@ -35,7 +35,8 @@ void TrueTypeTextRenderer::EmitGlyph(const double* points, const int* counts, in
         total += static_cast<std::size_t>(counts[i]);
     }
     try {
-        mapped_.resize(2 * total);
+        // Only grown: shrinking and regrowing would zero the regrown part for nothing.
+        if (mapped_.size() < 2 * total) mapped_.resize(2 * total);
     } catch (const std::bad_alloc&) {
         return;
     }
