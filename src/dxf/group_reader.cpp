@@ -226,9 +226,26 @@ const unsigned char* MatchValueAt(const unsigned char* p, const unsigned char* e
     return AfterLineEnd(lf, end);
 }
 
-// The number of LF bytes in [p, end); a plain loop the compiler turns into vector code.
+// The number of LF bytes in [p, end), eight at a time: in word ^ LF an LF byte is exactly a
+// zero byte, and adding 0x7f to the low seven bits of a byte carries into its high bit unless
+// the byte is zero. Each zero byte adds 1 to its byte of sums; 255 words at most are summed
+// before the bytes are added up, so no byte overflows.
 std::size_t CountLineFeeds(const unsigned char* p, const unsigned char* end) {
+    constexpr uint64_t kLowBits = ~kHighBits;
+    constexpr uint64_t kEveryOtherByte = 0x00ff00ff00ff00ffu;
     std::size_t count = 0;
+    while (end - p >= 8) {
+        const unsigned char* const blockEnd = p + 8 * std::min<std::ptrdiff_t>((end - p) / 8, 255);
+        uint64_t sums = 0;
+        for (; p < blockEnd; p += 8) {
+            uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            const uint64_t x = word ^ (kEveryByte * '\n');
+            sums += (~(((x & kLowBits) + kLowBits) | x) & kHighBits) >> 7;
+        }
+        const uint64_t pairs = (sums & kEveryOtherByte) + ((sums >> 8) & kEveryOtherByte);
+        count += static_cast<std::size_t>((pairs * 0x0001000100010001u) >> 48);
+    }
     for (; p < end; ++p) count += *p == '\n' ? 1 : 0;
     return count;
 }
