@@ -17,15 +17,6 @@ constexpr int32_t kEmUnits = 1000;
 constexpr uint8_t kLineFeed = 10;
 constexpr uint8_t kCarriageReturn = 13;
 
-int32_t ToRaw(Fixed value) {
-    return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(value.value)) << 16) | value.fract);
-}
-
-Fixed FromRaw(int32_t raw) {
-    const uint32_t bits = static_cast<uint32_t>(raw);
-    return Fixed{static_cast<uint16_t>(bits & 0xFFFFu), static_cast<int16_t>(static_cast<uint16_t>(bits >> 16))};
-}
-
 // Arithmetic halving of a sum, rounding toward minus infinity; the sum cannot overflow in 64 bits.
 int32_t HalfSum(int32_t a, int32_t b) {
     return static_cast<int32_t>((static_cast<int64_t>(a) + b) >> 1);
@@ -181,7 +172,7 @@ void TrueTypeOutliner::FlattenRecords(const uint8_t* buffer, uint32_t size, std:
         const std::size_t end = p + header.cb;
         const std::size_t first = glyphPoints.size();
         int k = 0;
-        RawPoint last{ToRaw(header.pfxStart.x), ToRaw(header.pfxStart.y)};
+        RawPoint last{FixedToRaw(header.pfxStart.x), FixedToRaw(header.pfxStart.y)};
         std::size_t c = p + sizeof header;
         while (c < end) {
             TtPolyCurveHead curve;
@@ -217,10 +208,10 @@ void TrueTypeOutliner::FlattenRecords(const uint8_t* buffer, uint32_t size, std:
                 int i = 0;
                 while (i < curve.cpfx) {
                     const PointFx bFx = ReadPointFx(apfx + sizeof(PointFx) * i);
-                    const RawPoint b{ToRaw(bFx.x), ToRaw(bFx.y)};
+                    const RawPoint b{FixedToRaw(bFx.x), FixedToRaw(bFx.y)};
                     ++i;
                     const PointFx nextFx = ReadPointFx(apfx + sizeof(PointFx) * i);
-                    const RawPoint next{ToRaw(nextFx.x), ToRaw(nextFx.y)};
+                    const RawPoint next{FixedToRaw(nextFx.x), FixedToRaw(nextFx.y)};
                     RawPoint cPoint = next;
                     if (i == curve.cpfx - 1) {
                         ++i;
@@ -234,7 +225,7 @@ void TrueTypeOutliner::FlattenRecords(const uint8_t* buffer, uint32_t size, std:
             }
             if (curve.cpfx > 0) {
                 const PointFx tail = ReadPointFx(apfx + sizeof(PointFx) * (curve.cpfx - 1));
-                last = RawPoint{ToRaw(tail.x), ToRaw(tail.y)};
+                last = RawPoint{FixedToRaw(tail.x), FixedToRaw(tail.y)};
             }
             c += bytes;
         }
@@ -264,17 +255,17 @@ void TrueTypeOutliner::EmitFlattened(const std::vector<int32_t>& glyphPoints, co
 }
 
 int TrueTypeOutliner::FlattenQuadratic(std::vector<int32_t>& out, PointFx a, PointFx b, PointFx c) const {
-    Flatten(out, RawPoint{ToRaw(a.x), ToRaw(a.y)}, RawPoint{ToRaw(b.x), ToRaw(b.y)},
-            RawPoint{ToRaw(c.x), ToRaw(c.y)}, 1);
+    Flatten(out, RawPoint{FixedToRaw(a.x), FixedToRaw(a.y)}, RawPoint{FixedToRaw(b.x), FixedToRaw(b.y)},
+            RawPoint{FixedToRaw(c.x), FixedToRaw(c.y)}, 1);
     return 1 << subdivisionDepth_;
 }
 
 void TrueTypeOutliner::Flatten(std::vector<int32_t>& out, RawPoint a, RawPoint b, RawPoint c, int level) const {
     if (level >= subdivisionDepth_) {
-        out.push_back(RoundFixed(FromRaw(a.x)));
-        out.push_back(RoundFixed(FromRaw(a.y)));
-        out.push_back(RoundFixed(FromRaw(c.x)));
-        out.push_back(RoundFixed(FromRaw(c.y)));
+        out.push_back(RoundFixed(FixedFromRaw(a.x)));
+        out.push_back(RoundFixed(FixedFromRaw(a.y)));
+        out.push_back(RoundFixed(FixedFromRaw(c.x)));
+        out.push_back(RoundFixed(FixedFromRaw(c.y)));
         return;
     }
     const RawPoint ab{HalfSum(a.x, b.x), HalfSum(a.y, b.y)};

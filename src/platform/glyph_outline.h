@@ -38,6 +38,15 @@ struct PointFx {
     Fixed y;
 };
 
+// A FIXED as its 32-bit two's-complement value (integer part in the high half), and back.
+inline int32_t FixedToRaw(Fixed value) {
+    return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(value.value)) << 16) | value.fract);
+}
+inline Fixed FixedFromRaw(int32_t raw) {
+    const auto bits = static_cast<uint32_t>(raw);
+    return Fixed{static_cast<uint16_t>(bits & 0xFFFFu), static_cast<int16_t>(static_cast<uint16_t>(bits >> 16))};
+}
+
 // Record layout of the native outline, byte for byte.
 struct TtPolygonHeader {
     uint32_t cb;      // bytes of the contour including this header

@@ -11,20 +11,11 @@ namespace {
 
 constexpr std::size_t kMaxRecordPoints = 0xFFFF;
 
-int32_t Raw(Fixed value) {
-    return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(value.value)) << 16) | value.fract);
-}
-
-Fixed FromRaw(int32_t raw) {
-    const auto bits = static_cast<uint32_t>(raw);
-    return Fixed{static_cast<uint16_t>(bits & 0xFFFFu), static_cast<int16_t>(static_cast<uint16_t>(bits >> 16))};
-}
-
 // The implied on-curve point between two points, on raw FIXED values truncated toward zero,
 // the same arithmetic the outliner uses for the points it implies.
 PointFx Midpoint(PointFx a, PointFx b) {
-    return PointFx{FromRaw(static_cast<int32_t>((static_cast<int64_t>(Raw(a.x)) + Raw(b.x)) / 2)),
-                   FromRaw(static_cast<int32_t>((static_cast<int64_t>(Raw(a.y)) + Raw(b.y)) / 2))};
+    return PointFx{FixedFromRaw(static_cast<int32_t>((static_cast<int64_t>(FixedToRaw(a.x)) + FixedToRaw(b.x)) / 2)),
+                   FixedFromRaw(static_cast<int32_t>((static_cast<int64_t>(FixedToRaw(a.y)) + FixedToRaw(b.y)) / 2))};
 }
 
 template <typename Record>
