@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "reader/dozevuv.h"
+#include "hostile_reads.h"
 #include "recording_sink.h"
 #include "temp_file.h"
 
@@ -243,11 +244,7 @@ HersheyFolder* GoldenTest::hershey_ = nullptr;
 TEST_P(GoldenTest, MatchesGoldenTrace) {
     const GoldenCase& c = GetParam();
     RecordingSink sink;
-    ReaderContext* context = nullptr;
-    ASSERT_EQ(qvInitReader(&context, &sink), QV_OK);
-    const QvResult result = qvReadFile(context, DrawingPath(c).c_str());
-    EXPECT_EQ(qvTerminateReader(context), QV_OK);
-    ASSERT_EQ(result, QV_OK) << DrawingPath(c);
+    ASSERT_EQ(test::ReadInto(sink, DrawingPath(c)), QV_OK) << DrawingPath(c);
     ASSERT_TRUE(WellFormed(sink.calls));
 
     const fs::path golden = GoldenFolder() / GoldenName(c);

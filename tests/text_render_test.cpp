@@ -13,6 +13,7 @@
 
 #include "platform/font_file.h"
 #include "reader/dozevuv.h"
+#include "hostile_reads.h"
 #include "recording_sink.h"
 #include "temp_file.h"
 #include "text/text_render.h"
@@ -113,10 +114,7 @@ protected:
     static std::vector<std::string> Draw(const std::string& dxf) {
         TempFile file(dxf);
         RecordingSink sink;
-        ReaderContext* context = nullptr;
-        EXPECT_EQ(qvInitReader(&context, &sink), QV_OK);
-        EXPECT_EQ(qvReadFile(context, file.c_str()), QV_OK);
-        EXPECT_EQ(qvTerminateReader(context), QV_OK);
+        EXPECT_EQ(test::ReadInto(sink, file.path()), QV_OK);
         return sink.Drawing();
     }
 

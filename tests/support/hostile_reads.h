@@ -1,6 +1,6 @@
-// Shared by the tests of damaged and hostile input: one read through the exported functions
-// into a RecordingSink, the invariants every such read must keep, and a font folder holding the
-// Hershey fonts under the names the test drawings give their styles.
+// Reads through the exported functions for tests: one read into a sink on a context of its own,
+// the invariants every read must keep (damaged and hostile input included), and a font folder
+// holding the Hershey fonts under the names the test drawings give their styles.
 #ifndef DOZEVUV_TESTS_HOSTILE_READS_H
 #define DOZEVUV_TESTS_HOSTILE_READS_H
 
