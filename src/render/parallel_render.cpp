@@ -1,0 +1,205 @@
+// The parallel pass: model space cut into short runs of whole records; workers take runs in order
+// and draw each into a recording with a render context of their own, while the calling thread
+// sends the recordings to the host run after run. A run is drawn again by the calling thread,
+// straight into the host, when its recording could not be made (too large, out of memory) or when
+// the budget of block work might end inside it, so the host always gets the calls of a pass on
+// one thread. Only a few runs wait ahead of the host, each in a recording slot of its own that is
+// reused run after run, so the recordings stay small beside the drawing.
+#include "render/parallel_render.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "base/text.h"
+#include "render/call_recording.h"
+#include "render/render_pass.h"
+
+namespace dozevuv {
+namespace {
+
+// More threads would add font caches and recordings faster than they add speed.
+constexpr int kMaxRenderThreads = 8;
+// Store bytes per run: a few dozen entities, so a run waiting for the host holds little, yet
+// enough that handing runs over costs nothing beside drawing them.
+constexpr uint32_t kRunBytes = 2048;
+// 256 KiB of calls, several times what an ordinary run draws.
+constexpr std::size_t kRecordingWords = 64 * 1024;
+// Runs each worker may have drawn ahead of the host.
+constexpr std::size_t kRunsAheadPerWorker = 2;
+
+struct Run {
+    uint32_t begin;
+    uint32_t end;
+};
+
+// Consecutive whole records of at least runBytes each (the last one may be shorter), up to the
+// record where every walk of the store ends.
+std::vector<Run> SplitModelSpace(const EntityStore& store, uint32_t runBytes) {
+    std::vector<Run> runs;
+    if (store.count == 0) return runs;
+    uint32_t begin = 0;
+    uint32_t offset = 0;
+    while (offset < store.used) {
+        const uint32_t next = RecordEndAt(store, offset);
+        if (next == 0) break;
+        offset = next;
+        if (offset - begin >= runBytes) {
+            runs.push_back(Run{begin, offset});
+            begin = offset;
+        }
+    }
+    if (offset > begin) runs.push_back(Run{begin, offset});
+    return runs;
+}
+
+// What a worker left of a run: its state, and its block work when it was recorded.
+enum RunState : int { kRunPending = 0, kRunRecorded = 1, kRunFailed = 2 };
+
+class ParallelPass {
+public:
+    ParallelPass(DrawingDatabase& database, RenderContext& context, const ParallelRenderShape& shape,
+                 std::vector<Run> runs)
+        : database_(database), context_(context), runs_(std::move(runs)), states_(runs_.size()), work_(runs_.size()) {
+        const auto workers = static_cast<std::size_t>(std::max(shape.threads - 1, 1));
+        slots_.reserve(kRunsAheadPerWorker * workers);
+        for (std::size_t i = 0; i < kRunsAheadPerWorker * workers; ++i) {
+            slots_.push_back(std::make_unique<CallRecording>(shape.recordingWords));
+        }
+        for (std::size_t i = 0; i < workers; ++i) {
+            // A worker that cannot be had leaves its runs to the others and the calling thread.
+            try {
+                auto own = std::make_unique<RenderContext>();
+                own->threads = 1;
+                own->unitFactor = context.unitFactor;
+                CopyText(own->fontFolder, context.fontFolder);
+                CopyText(own->defaultFontName, context.defaultFontName);
+                own->blockWorkLimit = context.blockWorkLimit;
+                RenderContext& ownRef = *own;
+                contexts_.push_back(std::move(own));
+                threads_.emplace_back([this, &ownRef] { Work(ownRef); });
+            } catch (...) {
+                break;
+            }
+        }
+    }
+
+    ~ParallelPass() {
+        // Runs nobody has taken stay untaken; the workers finish the one they draw and leave.
+        nextRun_.store(runs_.size());
+        sent_.store(static_cast<int>(runs_.size()));
+        sent_.notify_all();
+        for (std::thread& thread : threads_) thread.join();
+    }
+
+    ParallelPass(const ParallelPass&) = delete;
+    ParallelPass& operator=(const ParallelPass&) = delete;
+
+    // Sends every run to the host, in order, on the calling thread.
+    void Draw() {
+        int64_t spent = context_.blockWork;
+        for (std::size_t k = 0; k < runs_.size(); ++k) {
+            std::size_t untaken = k;
+            // No worker has taken it: the calling thread draws it instead of waiting.
+            const bool mine = nextRun_.compare_exchange_strong(untaken, k + 1);
+            int state = kRunFailed;
+            if (!mine) {
+                for (state = states_[k].load(std::memory_order_acquire); state == kRunPending;
+                     state = states_[k].load(std::memory_order_acquire)) {
+                    states_[k].wait(kRunPending, std::memory_order_acquire);
+                }
+            }
+            // Budget checks cannot fire inside a run whose work stays below the limit from here.
+            if (state == kRunRecorded && spent + work_[k] < context_.blockWorkLimit) {
+                SlotOf(k).Replay(*context_.sink);
+                spent += work_[k];
+            } else {
+                context_.blockWork = spent;
+                RenderModelSpaceRun(database_, context_, runs_[k].begin, runs_[k].end);
+                spent = context_.blockWork;
+            }
+            sent_.store(static_cast<int>(k + 1), std::memory_order_release);
+            sent_.notify_all();
+        }
+        context_.blockWork = spent;
+    }
+
+private:
+    // Run k's recording: a slot is free again once the run that used it before has been sent,
+    // which taking runs no further than slots_.size() ahead of sent_ ensures.
+    CallRecording& SlotOf(std::size_t k) { return *slots_[k % slots_.size()]; }
+
+    void Work(RenderContext& own) {
+        for (;;) {
+            std::size_t k = nextRun_.load();
+            for (;;) {
+                if (k >= runs_.size()) return;
+                const int sent = sent_.load(std::memory_order_acquire);
+                if (k >= static_cast<std::size_t>(sent) + slots_.size()) {
+                    sent_.wait(sent, std::memory_order_acquire);
+                    k = nextRun_.load();
+                } else if (nextRun_.compare_exchange_weak(k, k + 1)) {
+                    break;
+                }
+            }
+            states_[k].store(Record(own, k), std::memory_order_release);
+            states_[k].notify_one();
+        }
+    }
+
+    int Record(RenderContext& own, std::size_t k) {
+        CallRecording& recording = SlotOf(k);
+        try {
+            recording.Clear();
+            own.sink = &recording;
+            own.depth = 0;
+            own.walking.reset();
+            own.blockWork = 0;
+            RenderModelSpaceRun(database_, own, runs_[k].begin, runs_[k].end);
+            work_[k] = own.blockWork;
+            return kRunRecorded;
+        } catch (...) {
+            // A full recording, or memory that could not be had: the calling thread draws the run.
+            return kRunFailed;
+        }
+    }
+
+    DrawingDatabase& database_;
+    RenderContext& context_;
+    const std::vector<Run> runs_;
+    std::vector<std::atomic<int>> states_;  // RunState of each run, set once by its worker
+    std::vector<int64_t> work_;             // block work of each recorded run
+    std::vector<std::unique_ptr<CallRecording>> slots_;
+    std::atomic<std::size_t> nextRun_{0};  // the first run nobody has taken
+    std::atomic<int> sent_{0};             // runs the host has been sent (an int, which waits natively)
+    std::vector<std::unique_ptr<RenderContext>> contexts_;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
+ParallelRenderShape DefaultRenderShape(const RenderContext& context) {
+    int threads = context.threads;
+    if (threads <= 0) {
+        const unsigned hardware = std::thread::hardware_concurrency();
+        threads = static_cast<int>(std::min<unsigned>(std::max(hardware, 1u), kMaxRenderThreads));
+    }
+    return ParallelRenderShape{threads, kRunBytes, kRecordingWords};
+}
+
+bool RenderModelSpaceInParallel(DrawingDatabase& database, RenderContext& context) {
+    return RenderModelSpaceInParallel(database, context, DefaultRenderShape(context));
+}
+
+bool RenderModelSpaceInParallel(DrawingDatabase& database, RenderContext& context, const ParallelRenderShape& shape) {
+    if (shape.threads < 2 || context.sink == nullptr) return false;
+    std::vector<Run> runs = SplitModelSpace(database.modelSpace, std::max<uint32_t>(shape.runBytes, 1));
+    if (runs.size() < 2) return false;
+    ParallelPass pass(database, context, shape, std::move(runs));
+    pass.Draw();
+    return true;
+}
+
+}  // namespace dozevuv
