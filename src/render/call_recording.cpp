@@ -1,6 +1,6 @@
-// CallRecording: each call is an operation word followed by its arguments; doubles take two
-// words, point arrays and text bytes follow their counts, so that a replay hands the host
-// pointers into the recording itself.
+// CallRecording: each call is an operation word followed by its scalar arguments (a double in
+// two words); the arrays of the calls lie in a second run of words, in call order, so a replay
+// reads the calls straight through and hands the host pointers into the recording itself.
 #include "render/call_recording.h"
 
 #include <algorithm>
@@ -44,24 +44,28 @@ std::size_t PointWords(int count) { return count > 0 ? 2 * static_cast<std::size
 
 CallRecording::CallRecording(std::size_t wordLimit) : wordLimit_(wordLimit) {}
 
-void CallRecording::Clear() { size_ = 0; }
+void CallRecording::Clear() {
+    calls_.size = 0;
+    arrays_.size = 0;
+}
 
-int32_t* CallRecording::Append(std::size_t count) {
-    if (count > wordLimit_ || size_ > wordLimit_ - count) throw RecordingFull{};
-    if (size_ + count > capacity_) {
-        const std::size_t capacity = std::min(std::max(2 * capacity_, size_ + count), wordLimit_);
+int32_t* CallRecording::Append(Words& words, std::size_t count) {
+    const std::size_t used = calls_.size + arrays_.size;
+    if (count > wordLimit_ || used > wordLimit_ - count) throw RecordingFull{};
+    if (words.size + count > words.capacity) {
+        const std::size_t capacity = std::min(std::max(2 * words.capacity, words.size + count), wordLimit_);
         std::unique_ptr<int32_t[]> grown(new int32_t[capacity]);
-        if (size_ != 0) std::memcpy(grown.get(), words_.get(), size_ * sizeof(int32_t));
-        words_ = std::move(grown);
-        capacity_ = capacity;
+        if (words.size != 0) std::memcpy(grown.get(), words.memory.get(), words.size * sizeof(int32_t));
+        words.memory = std::move(grown);
+        words.capacity = capacity;
     }
-    int32_t* at = words_.get() + size_;
-    size_ += count;
+    int32_t* at = words.memory.get() + words.size;
+    words.size += count;
     return at;
 }
 
 void CallRecording::DrawLine(int x1, int y1, int x2, int y2) {
-    int32_t* at = Append(5);
+    int32_t* at = Append(calls_, 5);
     at[0] = kOpLine;
     at[1] = x1;
     at[2] = y1;
@@ -70,7 +74,7 @@ void CallRecording::DrawLine(int x1, int y1, int x2, int y2) {
 }
 
 void CallRecording::DrawCircle(int cx, int cy, int radius) {
-    int32_t* at = Append(4);
+    int32_t* at = Append(calls_, 4);
     at[0] = kOpCircle;
     at[1] = cx;
     at[2] = cy;
@@ -78,7 +82,7 @@ void CallRecording::DrawCircle(int cx, int cy, int radius) {
 }
 
 void CallRecording::DrawArc(int cx, int cy, int radius, double start, double sweep) {
-    int32_t* at = Append(4 + 2 * kWordsPerDouble);
+    int32_t* at = Append(calls_, 4 + 2 * kWordsPerDouble);
     at[0] = kOpArc;
     at[1] = cx;
     at[2] = cy;
@@ -88,19 +92,19 @@ void CallRecording::DrawArc(int cx, int cy, int radius, double start, double swe
 }
 
 void CallRecording::SetColor(uint32_t colour) {
-    int32_t* at = Append(2);
+    int32_t* at = Append(calls_, 2);
     at[0] = kOpColor;
     at[1] = static_cast<int32_t>(colour);
 }
 
 void CallRecording::SetLineWidth(int width) {
-    int32_t* at = Append(2);
+    int32_t* at = Append(calls_, 2);
     at[0] = kOpLineWidth;
     at[1] = width;
 }
 
 void CallRecording::SetColorIndex(int index) {
-    int32_t* at = Append(2);
+    int32_t* at = Append(calls_, 2);
     at[0] = kOpColorIndex;
     at[1] = index;
 }
@@ -109,19 +113,21 @@ void CallRecording::DrawPolyPolygon(const int* points, const int* counts, int po
     const std::size_t contours = polygonCount > 0 ? static_cast<std::size_t>(polygonCount) : 0;
     std::size_t pointWords = 0;
     for (std::size_t i = 0; i < contours; ++i) pointWords += PointWords(counts[i]);
-    int32_t* at = Append(2 + contours + pointWords);
+    int32_t* array = Append(arrays_, contours + pointWords);
+    if (contours != 0) std::memcpy(array, counts, contours * sizeof(int32_t));
+    if (pointWords != 0) std::memcpy(array + contours, points, pointWords * sizeof(int32_t));
+    int32_t* at = Append(calls_, 3);
     at[0] = kOpPolyPolygon;
     at[1] = polygonCount;
-    if (contours != 0) std::memcpy(at + 2, counts, contours * sizeof(int32_t));
-    if (pointWords != 0) std::memcpy(at + 2 + contours, points, pointWords * sizeof(int32_t));
+    at[2] = static_cast<int32_t>(pointWords);
 }
 
 void CallRecording::PutPoints(int32_t op, int count, const int* points) {
     const std::size_t pointWords = PointWords(count);
-    int32_t* at = Append(2 + pointWords);
+    if (pointWords != 0) std::memcpy(Append(arrays_, pointWords), points, pointWords * sizeof(int32_t));
+    int32_t* at = Append(calls_, 2);
     at[0] = op;
     at[1] = count;
-    if (pointWords != 0) std::memcpy(at + 2, points, pointWords * sizeof(int32_t));
 }
 
 void CallRecording::DrawPolyline(int count, const int* points) { PutPoints(kOpPolyline, count, points); }
@@ -129,7 +135,7 @@ void CallRecording::DrawPolyline(int count, const int* points) { PutPoints(kOpPo
 void CallRecording::DrawPolygon(int count, const int* points) { PutPoints(kOpPolygon, count, points); }
 
 void CallRecording::SetProgress(int percent) {
-    int32_t* at = Append(2);
+    int32_t* at = Append(calls_, 2);
     at[0] = kOpProgress;
     at[1] = percent;
 }
@@ -138,7 +144,8 @@ void CallRecording::BeginText(const char* text, int length, int x, int y, double
                               int r4, int r5) {
     // The string is kept with its terminator, so the host reads what it would have read.
     const std::size_t bytes = text != nullptr ? std::strlen(text) + 1 : 0;
-    int32_t* at = Append(10 + kWordsPerDouble + WordsFor(bytes));
+    if (bytes != 0) std::memcpy(Append(arrays_, WordsFor(bytes)), text, bytes);
+    int32_t* at = Append(calls_, 10 + kWordsPerDouble);
     at[0] = kOpBeginText;
     at[1] = length;
     at[2] = x;
@@ -151,14 +158,14 @@ void CallRecording::BeginText(const char* text, int length, int x, int y, double
     rest[3] = r4;
     rest[4] = r5;
     rest[5] = static_cast<int32_t>(bytes);
-    if (bytes != 0) std::memcpy(rest + 6, text, bytes);
 }
 
-void CallRecording::EndText() { *Append(1) = kOpEndText; }
+void CallRecording::EndText() { *Append(calls_, 1) = kOpEndText; }
 
 void CallRecording::Replay(IReaderSink& host) const {
-    const int32_t* at = words_.get();
-    const int32_t* const end = at + size_;
+    const int32_t* at = calls_.memory.get();
+    const int32_t* const end = at + calls_.size;
+    const int32_t* array = arrays_.memory.get();
     while (at < end) {
         switch (at[0]) {
             case kOpLine:
@@ -188,21 +195,23 @@ void CallRecording::Replay(IReaderSink& host) const {
             case kOpPolyPolygon: {
                 const int polygonCount = at[1];
                 const std::size_t contours = polygonCount > 0 ? static_cast<std::size_t>(polygonCount) : 0;
-                const int32_t* counts = at + 2;
-                std::size_t pointWords = 0;
-                for (std::size_t i = 0; i < contours; ++i) pointWords += PointWords(counts[i]);
-                host.DrawPolyPolygon(counts + contours, counts, polygonCount);
-                at += 2 + contours + pointWords;
+                host.DrawPolyPolygon(array + contours, array, polygonCount);
+                array += contours + static_cast<std::size_t>(at[2]);
+                at += 3;
                 break;
             }
             case kOpPolyline:
-                host.DrawPolyline(at[1], at + 2);
-                at += 2 + PointWords(at[1]);
+            case kOpPolygon: {
+                const int count = at[1];
+                if (at[0] == kOpPolyline) {
+                    host.DrawPolyline(count, array);
+                } else {
+                    host.DrawPolygon(count, array);
+                }
+                array += PointWords(count);
+                at += 2;
                 break;
-            case kOpPolygon:
-                host.DrawPolygon(at[1], at + 2);
-                at += 2 + PointWords(at[1]);
-                break;
+            }
             case kOpProgress:
                 host.SetProgress(at[1]);
                 at += 2;
@@ -210,10 +219,11 @@ void CallRecording::Replay(IReaderSink& host) const {
             case kOpBeginText: {
                 const int32_t* rest = at + 4 + kWordsPerDouble;
                 const auto bytes = static_cast<std::size_t>(rest[5]);
-                const char* text = bytes != 0 ? reinterpret_cast<const char*>(rest + 6) : nullptr;
+                const char* text = bytes != 0 ? reinterpret_cast<const char*>(array) : nullptr;
                 host.BeginText(text, at[1], at[2], at[3], GetDouble(at + 4), rest[0], rest[1], rest[2], rest[3],
                                rest[4]);
-                at = rest + 6 + WordsFor(bytes);
+                array += WordsFor(bytes);
+                at = rest + 6;
                 break;
             }
             case kOpEndText:

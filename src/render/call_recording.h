@@ -39,14 +39,21 @@ public:
     void DOZEVUV_CALL EndText() override;
 
 private:
-    // Room for count more words at the end; their place, to be filled in.
-    int32_t* Append(std::size_t count);
+    // Words grown without being cleared: every word is written before it is read.
+    struct Words {
+        std::unique_ptr<int32_t[]> memory;
+        std::size_t size = 0;
+        std::size_t capacity = 0;
+    };
+
+    // Room for count more words at the end of words; their place, to be filled in.
+    int32_t* Append(Words& words, std::size_t count);
     void PutPoints(int32_t op, int count, const int* points);
 
-    // Grown without being cleared: every word is written before it is read.
-    std::unique_ptr<int32_t[]> words_;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
+    // The operations with their scalar arguments, and apart from them the arrays they pass (points,
+    // counts, text), which a replay hands on by pointer without reading them.
+    Words calls_;
+    Words arrays_;
     std::size_t wordLimit_;
 };
 

@@ -68,6 +68,7 @@ public:
         for (std::size_t i = 0; i < kRunsAheadPerWorker * workers; ++i) {
             slots_.push_back(std::make_unique<CallRecording>(shape.recordingWords));
         }
+        wakeEvery_ = std::max<std::size_t>(slots_.size() / 2, 1);
         for (std::size_t i = 0; i < workers; ++i) {
             // A worker that cannot be had leaves its runs to the others and the calling thread.
             try {
@@ -121,7 +122,8 @@ public:
                 spent = context_.blockWork;
             }
             sent_.store(static_cast<int>(k + 1), std::memory_order_release);
-            sent_.notify_all();
+            // Waiting workers are woken once half the slots are free again, not for every run.
+            if ((k + 1) % wakeEvery_ == 0) sent_.notify_all();
         }
         context_.blockWork = spent;
     }
@@ -172,6 +174,7 @@ private:
     std::vector<std::atomic<int>> states_;  // RunState of each run, set once by its worker
     std::vector<int64_t> work_;             // block work of each recorded run
     std::vector<std::unique_ptr<CallRecording>> slots_;
+    std::size_t wakeEvery_ = 1;  // runs sent between two wake-ups of workers waiting for a slot
     std::atomic<std::size_t> nextRun_{0};  // the first run nobody has taken
     std::atomic<int> sent_{0};             // runs the host has been sent (an int, which waits natively)
     std::vector<std::unique_ptr<RenderContext>> contexts_;
