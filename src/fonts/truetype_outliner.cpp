@@ -74,6 +74,18 @@ TrueTypeOutliner::TrueTypeOutliner() : logFont_{}, outlineScale_(0.0), subdivisi
 
 TrueTypeOutliner::~TrueTypeOutliner() = default;
 
+void TrueTypeOutliner::EmitFlattened(const FlattenedGlyph& glyph) {
+    std::size_t total = 0;
+    for (int i = 0; i < glyph.contourCount; ++i) total += static_cast<std::size_t>(glyph.counts[i]);
+    // Only grown, as the points are all written below; EmitGlyph reads as many as the counts say.
+    if (scaled_.size() < 2 * total) scaled_.resize(2 * total);
+    for (std::size_t i = 0; i < 2 * total; i += 2) {
+        scaled_[i] = static_cast<double>(glyph.points[i] + glyph.penX) * glyph.scale;
+        scaled_[i + 1] = static_cast<double>(glyph.points[i + 1] + glyph.penY) * glyph.scale;
+    }
+    EmitGlyph(scaled_.data(), glyph.counts, glyph.contourCount);
+}
+
 void TrueTypeOutliner::EmitGlyph(const double* points, const int* counts, int contourCount) {
     (void)points;
     (void)counts;
@@ -139,7 +151,7 @@ void TrueTypeOutliner::DrawString(GlyphOutlineCache& glyphs, const char* text, d
                                    glyph.counts);
                     glyph.flattenedDepth = subdivisionDepth_;
                 }
-                EmitFlattened(glyph.points, glyph.counts, penX, penY);
+                EmitAtPen(glyph.points, glyph.counts, penX, penY);
             } catch (const std::bad_alloc&) {
                 // The glyph is skipped; the text goes on with the next character.
             }
@@ -150,7 +162,7 @@ void TrueTypeOutliner::DrawString(GlyphOutlineCache& glyphs, const char* text, d
 
 void TrueTypeOutliner::ParseGlyphOutline(const uint8_t* buffer, uint32_t size, int64_t penX, int64_t penY) {
     FlattenRecords(buffer, size, glyphPoints_, counts_);
-    EmitFlattened(glyphPoints_, counts_, penX, penY);
+    EmitAtPen(glyphPoints_, counts_, penX, penY);
 }
 
 void TrueTypeOutliner::FlattenRecords(const uint8_t* buffer, uint32_t size, std::vector<int32_t>& glyphPoints,
@@ -242,16 +254,11 @@ void TrueTypeOutliner::FlattenRecords(const uint8_t* buffer, uint32_t size, std:
     }
 }
 
-void TrueTypeOutliner::EmitFlattened(const std::vector<int32_t>& glyphPoints, const std::vector<int>& counts,
-                                     int64_t penX, int64_t penY) {
+void TrueTypeOutliner::EmitAtPen(const std::vector<int32_t>& glyphPoints, const std::vector<int>& counts,
+                                 int64_t penX, int64_t penY) {
     if (counts.empty()) return;
-    // Only grown, as the points are all written below; EmitGlyph reads as many as the counts say.
-    if (scaled_.size() < glyphPoints.size()) scaled_.resize(glyphPoints.size());
-    for (std::size_t i = 0; i < glyphPoints.size(); i += 2) {
-        scaled_[i] = static_cast<double>(glyphPoints[i] + penX) * outlineScale_;
-        scaled_[i + 1] = static_cast<double>(glyphPoints[i + 1] + penY) * outlineScale_;
-    }
-    EmitGlyph(scaled_.data(), counts.data(), static_cast<int>(counts.size()));
+    EmitFlattened(FlattenedGlyph{glyphPoints.data(), counts.data(), static_cast<int>(counts.size()), penX, penY,
+                                 outlineScale_});
 }
 
 int TrueTypeOutliner::FlattenQuadratic(std::vector<int32_t>& out, PointFx a, PointFx b, PointFx c) const {

@@ -47,10 +47,25 @@ private:
     std::array<Glyph, 256> glyphs_;
 };
 
+// One flattened glyph as it leaves the outliner: contourCount closed contours of counts[i]
+// points, (x, y) glyph units; a point lies at (double(x + penX) * scale, double(y + penY) * scale)
+// in drawing units.
+struct FlattenedGlyph {
+    const int32_t* points;
+    const int* counts;
+    int contourCount;
+    int64_t penX;
+    int64_t penY;
+    double scale;
+};
+
 class TrueTypeOutliner {
 public:
     TrueTypeOutliner();
     virtual ~TrueTypeOutliner();
+    // Every glyph comes here first. By default it is scaled to drawing units and handed to
+    // EmitGlyph; an override that maps the points on its own saves that pass.
+    virtual void EmitFlattened(const FlattenedGlyph& glyph);
     // One glyph: contourCount closed contours of counts[i] points, (x, y) doubles.
     virtual void EmitGlyph(const double* points, const int* counts, int contourCount);
     // Alternative one-contour delivery; never called by this class.
@@ -88,9 +103,8 @@ private:
     // The closed, flattened contours of one glyph's native records, in glyph units.
     void FlattenRecords(const uint8_t* buffer, uint32_t size, std::vector<int32_t>& points,
                         std::vector<int>& counts) const;
-    // Scales flattened contours, offset by the pen, to drawing units and emits them as one glyph.
-    void EmitFlattened(const std::vector<int32_t>& points, const std::vector<int>& counts, int64_t penX,
-                       int64_t penY);
+    // Emits flattened contours, offset by the pen, as one glyph; a glyph without contours is not.
+    void EmitAtPen(const std::vector<int32_t>& points, const std::vector<int>& counts, int64_t penX, int64_t penY);
 
     std::vector<int32_t> glyphPoints_;  // (x, y) glyph units of the glyph being parsed
     std::vector<int> counts_;           // points per contour of that glyph

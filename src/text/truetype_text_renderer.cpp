@@ -3,12 +3,58 @@
 #include "text/truetype_text_renderer.h"
 
 #include <cmath>
+#include <cstdint>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/host_units.h"
 #include "reader/sink.h"
 
 namespace dozevuv {
+
+namespace {
+
+#if defined(__SSE2__)
+// A pen at most 2^52 from the origin and a 32-bit glyph unit sum to less than 2^53: every such
+// sum and its terms are doubles, so adding them as doubles gives the integer sum exactly.
+constexpr int64_t kExactPen = int64_t{1} << 52;
+
+bool AddsExactly(int64_t pen) { return pen >= -kExactPen && pen <= kExactPen; }
+
+// The host integers of two points' host coordinates, as ToHostInt makes them. The hardware
+// truncation agrees with it wherever it does not answer INT32_MIN, its mark for values out of
+// range and NaN; only such lanes, rare, are converted again.
+void StoreHostInts(__m128d first, __m128d second, int* out) {
+    const __m128i truncated = _mm_unpacklo_epi64(_mm_cvttpd_epi32(first), _mm_cvttpd_epi32(second));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), truncated);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(truncated, _mm_set1_epi32(INT32_MIN))) == 0) return;
+    double values[4];
+    _mm_storeu_pd(values, first);
+    _mm_storeu_pd(values + 2, second);
+    for (int k = 0; k < 4; ++k) {
+        if (out[k] == INT32_MIN) out[k] = ToHostInt(values[k]);
+    }
+}
+
+// Writes the host point that map gives for each point (its x index) of coordinates, two at a time.
+template <typename Map>
+void StoreHostPoints(std::size_t coordinates, int* out, Map map) {
+    std::size_t i = 0;
+    for (; i + 4 <= coordinates; i += 4) StoreHostInts(map(i), map(i + 2), out + i);
+    if (i < coordinates) {
+        const __m128d last = map(i);
+        int pair[4];
+        StoreHostInts(last, last, pair);
+        out[i] = pair[0];
+        out[i + 1] = pair[1];
+    }
+}
+#endif
+
+}  // namespace
 
 TrueTypeTextRenderer::TrueTypeTextRenderer(const LogFontA& logFont, IReaderSink* sink, double originX, double originY,
                                            double unitFactor, double textAngle) {
@@ -27,12 +73,12 @@ void TrueTypeTextRenderer::Place(IReaderSink* sink, double originX, double origi
     sinAngle_ = std::sin(textAngle);
 }
 
-void TrueTypeTextRenderer::EmitGlyph(const double* points, const int* counts, int contourCount) {
-    if (sink_ == nullptr || contourCount <= 0) return;
+void TrueTypeTextRenderer::EmitFlattened(const FlattenedGlyph& glyph) {
+    if (sink_ == nullptr || glyph.contourCount <= 0) return;
     std::size_t total = 0;
-    for (int i = 0; i < contourCount; ++i) {
-        if (counts[i] < 0) return;
-        total += static_cast<std::size_t>(counts[i]);
+    for (int i = 0; i < glyph.contourCount; ++i) {
+        if (glyph.counts[i] < 0) return;
+        total += static_cast<std::size_t>(glyph.counts[i]);
     }
     try {
         // Only grown: shrinking and regrowing would zero the regrown part for nothing.
@@ -40,22 +86,68 @@ void TrueTypeTextRenderer::EmitGlyph(const double* points, const int* counts, in
     } catch (const std::bad_alloc&) {
         return;
     }
-    int* mapped = mapped_.data();
+#if defined(__SSE2__)
+    if (AddsExactly(glyph.penX) && AddsExactly(glyph.penY)) {
+        MapPointPairs(glyph, 2 * total, mapped_.data());
+    } else {
+        MapPoints(glyph, 2 * total, mapped_.data());
+    }
+#else
+    MapPoints(glyph, 2 * total, mapped_.data());
+#endif
+    sink_->DrawPolyPolygon(mapped_.data(), glyph.counts, glyph.contourCount);
+}
+
+void TrueTypeTextRenderer::MapPoints(const FlattenedGlyph& glyph, std::size_t coordinates, int* out) const {
+    const int32_t* points = glyph.points;
     // Unrotated text, the usual case, is only offset and scaled.
     if (textAngle_ == 0.0) {
-        for (std::size_t i = 0; i < 2 * total; i += 2) {
-            mapped[i] = ToHostInt((originX_ + points[i]) * unitFactor_);
-            mapped[i + 1] = ToHostInt((originY_ + points[i + 1]) * unitFactor_);
+        for (std::size_t i = 0; i < coordinates; i += 2) {
+            const double x = static_cast<double>(points[i] + glyph.penX) * glyph.scale;
+            const double y = static_cast<double>(points[i + 1] + glyph.penY) * glyph.scale;
+            out[i] = ToHostInt((originX_ + x) * unitFactor_);
+            out[i + 1] = ToHostInt((originY_ + y) * unitFactor_);
         }
     } else {
-        for (std::size_t i = 0; i < 2 * total; i += 2) {
-            const double x = points[i];
-            const double y = points[i + 1];
-            mapped[i] = ToHostInt((x * cosAngle_ - y * sinAngle_ + originX_) * unitFactor_);
-            mapped[i + 1] = ToHostInt((x * sinAngle_ + y * cosAngle_ + originY_) * unitFactor_);
+        for (std::size_t i = 0; i < coordinates; i += 2) {
+            const double x = static_cast<double>(points[i] + glyph.penX) * glyph.scale;
+            const double y = static_cast<double>(points[i + 1] + glyph.penY) * glyph.scale;
+            out[i] = ToHostInt((x * cosAngle_ - y * sinAngle_ + originX_) * unitFactor_);
+            out[i + 1] = ToHostInt((x * sinAngle_ + y * cosAngle_ + originY_) * unitFactor_);
         }
     }
-    sink_->DrawPolyPolygon(mapped, counts, contourCount);
 }
+
+#if defined(__SSE2__)
+// Each lane takes the operations of MapPoints in the same order, so the integers are the same.
+void TrueTypeTextRenderer::MapPointPairs(const FlattenedGlyph& glyph, std::size_t coordinates, int* out) const {
+    const int32_t* points = glyph.points;
+    const __m128d pen = _mm_set_pd(static_cast<double>(glyph.penY), static_cast<double>(glyph.penX));
+    const __m128d scale = _mm_set1_pd(glyph.scale);
+    const __m128d origin = _mm_set_pd(originY_, originX_);
+    const __m128d unitFactor = _mm_set1_pd(unitFactor_);
+    // (x, y) of one point in drawing units, x in the low lane.
+    const auto scaled = [points, pen, scale](std::size_t i) {
+        const __m128i units = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(points + i));
+        return _mm_mul_pd(_mm_add_pd(_mm_cvtepi32_pd(units), pen), scale);
+    };
+    if (textAngle_ == 0.0) {
+        StoreHostPoints(coordinates, out, [scaled, origin, unitFactor](std::size_t i) {
+            return _mm_mul_pd(_mm_add_pd(origin, scaled(i)), unitFactor);
+        });
+    } else {
+        // (x cos - y sin, x sin + y cos) as x (cos, sin) + y (-sin, cos): y (-sin) is exactly
+        // -(y sin), and adding that is exactly subtracting y sin.
+        const __m128d alongX = _mm_set_pd(sinAngle_, cosAngle_);
+        const __m128d alongY = _mm_set_pd(cosAngle_, -sinAngle_);
+        StoreHostPoints(coordinates, out, [scaled, origin, unitFactor, alongX, alongY](std::size_t i) {
+            const __m128d point = scaled(i);
+            const __m128d turned = _mm_add_pd(_mm_mul_pd(_mm_unpacklo_pd(point, point), alongX),
+                                              _mm_mul_pd(_mm_unpackhi_pd(point, point), alongY));
+            return _mm_mul_pd(_mm_add_pd(turned, origin), unitFactor);
+        });
+    }
+}
+#endif
 
 }  // namespace dozevuv

@@ -2,6 +2,7 @@
 #ifndef DOZEVUV_TEXT_TRUETYPE_TEXT_RENDERER_H
 #define DOZEVUV_TEXT_TRUETYPE_TEXT_RENDERER_H
 
+#include <cstddef>
 #include <vector>
 
 #include "fonts/truetype_outliner.h"
@@ -16,9 +17,18 @@ public:
                          double unitFactor, double textAngle);
     // Moves the renderer on to another text: its host, origin (drawing units) and angle (radians).
     void Place(IReaderSink* sink, double originX, double originY, double unitFactor, double textAngle);
-    void EmitGlyph(const double* points, const int* counts, int contourCount) override;
+    // Maps the glyph units straight to host integers, in one pass.
+    void EmitFlattened(const FlattenedGlyph& glyph) override;
 
 private:
+    // Host integers of the glyph's coordinates, out[i] for points[i], one coordinate at a time.
+    void MapPoints(const FlattenedGlyph& glyph, std::size_t coordinates, int* out) const;
+#if defined(__SSE2__)
+    // The same two points at a time, glyph unit and pen added as doubles: only for pens within
+    // kExactPen of the origin, for which that sum is exact.
+    void MapPointPairs(const FlattenedGlyph& glyph, std::size_t coordinates, int* out) const;
+#endif
+
     IReaderSink* sink_;
     double originX_, originY_;
     double unitFactor_;
