@@ -87,10 +87,11 @@ uint32_t ReadRecordAt(const EntityStore& store, uint32_t offset, EntityHeader& h
     return bodyLength;
 }
 
-uint32_t RecordEndAt(const EntityStore& store, uint32_t offset) {
+uint32_t RecordEndAt(const EntityStore& store, uint32_t offset, uint16_t& kind) {
     EntityHeader stored;
     if (!ReadHeaderAt(store, offset, stored)) return 0;
     if (stored.nextOffset <= uint64_t{offset} + kHeaderSize || stored.nextOffset > store.used) return 0;
+    kind = stored.kind;
     return stored.id != 0 ? stored.nextOffset : 0;
 }
 

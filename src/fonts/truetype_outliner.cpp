@@ -35,30 +35,34 @@ PointFx ReadPointFx(const uint8_t* at) {
 
 }  // namespace
 
-GlyphOutlineCache::Glyph& GlyphOutlineCache::Query(uint8_t ch) {
+const GlyphOutlineCache::Glyph& GlyphOutlineCache::Query(uint8_t ch) {
     Glyph& glyph = glyphs_[ch];
+    if (queried_[ch].load(std::memory_order_acquire)) return glyph;
+    const std::lock_guard<std::mutex> lock(mutex_);
     if (glyph.state != Glyph::kUnqueried) return glyph;
     glyph.records.clear();
     glyph.metrics = GlyphMetrics{};
     const uint32_t size = font_.GetGlyphOutline(ch, glyph.metrics, 0, nullptr);
     if (size == kGdiError) {
         glyph.state = Glyph::kMissing;
-        return glyph;
-    }
-    if (size != 0) {
+    } else if (size != 0) {
         try {
             glyph.records.assign(size, 0);
         } catch (const std::bad_alloc&) {
-            // Drawn as a glyph without an outline this time; asked again at its next use.
-            glyph.records.clear();
-            return glyph;
+            // Drawn as a glyph without an outline this time; asked again at its next use. The
+            // caller gets a copy, since another thread may ask again while it is read.
+            thread_local Glyph unheld;
+            unheld.state = Glyph::kUnqueried;
+            unheld.metrics = glyph.metrics;
+            return unheld;
         }
-        if (font_.GetGlyphOutline(ch, glyph.metrics, size, glyph.records.data()) != size) {
-            glyph.state = Glyph::kUnreadable;
-            return glyph;
-        }
+        glyph.state = font_.GetGlyphOutline(ch, glyph.metrics, size, glyph.records.data()) == size
+                          ? Glyph::kOutlined
+                          : Glyph::kUnreadable;
+    } else {
+        glyph.state = Glyph::kOutlined;
     }
-    glyph.state = Glyph::kOutlined;
+    queried_[ch].store(true, std::memory_order_release);
     return glyph;
 }
 
@@ -139,19 +143,23 @@ void TrueTypeOutliner::DrawString(GlyphOutlineCache& glyphs, const char* text, d
             penX = 0;
             continue;
         }
-        GlyphOutlineCache::Glyph& glyph = glyphs.Query(ch);
+        const GlyphOutlineCache::Glyph& glyph = glyphs.Query(ch);
         // The metrics of a failed query are not trusted: such a character takes no room.
         if (glyph.state == GlyphOutlineCache::Glyph::kMissing) continue;
         if (glyph.state == GlyphOutlineCache::Glyph::kUnreadable) break;
         if (!glyph.records.empty()) {
             try {
-                if (glyph.flattenedDepth != subdivisionDepth_) {
-                    glyph.flattenedDepth = 0;
-                    FlattenRecords(glyph.records.data(), static_cast<uint32_t>(glyph.records.size()), glyph.points,
-                                   glyph.counts);
-                    glyph.flattenedDepth = subdivisionDepth_;
+                const auto flatten = [this](const std::vector<uint8_t>& records, std::vector<int32_t>& points,
+                                            std::vector<int>& counts) {
+                    FlattenRecords(records.data(), static_cast<uint32_t>(records.size()), points, counts);
+                };
+                if (glyphs.FlattenOnce(ch, subdivisionDepth_, flatten)) {
+                    EmitAtPen(glyph.points, glyph.counts, penX, penY);
+                } else {
+                    // Another depth than the cached contours': flattened for this string alone.
+                    flatten(glyph.records, glyphPoints_, counts_);
+                    EmitAtPen(glyphPoints_, counts_, penX, penY);
                 }
-                EmitAtPen(glyph.points, glyph.counts, penX, penY);
             } catch (const std::bad_alloc&) {
                 // The glyph is skipped; the text goes on with the next character.
             }

@@ -3,7 +3,6 @@
 // reads the calls straight through and hands the host pointers into the recording itself.
 #include "render/call_recording.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace dozevuv {
@@ -52,13 +51,9 @@ void CallRecording::Clear() {
 int32_t* CallRecording::Append(Words& words, std::size_t count) {
     const std::size_t used = calls_.size + arrays_.size;
     if (count > wordLimit_ || used > wordLimit_ - count) throw RecordingFull{};
-    if (words.size + count > words.capacity) {
-        const std::size_t capacity = std::min(std::max(2 * words.capacity, words.size + count), wordLimit_);
-        std::unique_ptr<int32_t[]> grown(new int32_t[capacity]);
-        if (words.size != 0) std::memcpy(grown.get(), words.memory.get(), words.size * sizeof(int32_t));
-        words.memory = std::move(grown);
-        words.capacity = capacity;
-    }
+    // Each run of words is allocated at the limit once and never moved: only the pages written
+    // take memory, and no copy or freed smaller buffer is left behind by growing.
+    if (!words.memory) words.memory.reset(new int32_t[wordLimit_]);
     int32_t* at = words.memory.get() + words.size;
     words.size += count;
     return at;

@@ -39,11 +39,10 @@ public:
     void DOZEVUV_CALL EndText() override;
 
 private:
-    // Words grown without being cleared: every word is written before it is read.
+    // Words left uninitialised: every word is written before it is read.
     struct Words {
         std::unique_ptr<int32_t[]> memory;
         std::size_t size = 0;
-        std::size_t capacity = 0;
     };
 
     // Room for count more words at the end of words; their place, to be filled in.

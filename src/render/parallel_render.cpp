@@ -22,33 +22,46 @@ namespace {
 
 // More threads would add font caches and recordings faster than they add speed.
 constexpr int kMaxRenderThreads = 8;
-// Store bytes per run: a few dozen entities, so a run waiting for the host holds little, yet
-// enough that handing runs over costs nothing beside drawing them.
+// Weighted store bytes per run (RecordWeight): a few dozen entities or a few texts, so a run
+// waiting for the host holds little, yet enough that handing runs over costs little beside
+// drawing them.
 constexpr uint32_t kRunBytes = 2048;
+// How much more a text's record bytes weigh than other records' in a run.
+constexpr uint32_t kTextWeight = 8;
 // 256 KiB of calls, several times what an ordinary run draws.
 constexpr std::size_t kRecordingWords = 64 * 1024;
 // Runs each worker may have drawn ahead of the host.
-constexpr std::size_t kRunsAheadPerWorker = 2;
+constexpr std::size_t kRunsAheadPerWorker = 1;
 
 struct Run {
     uint32_t begin;
     uint32_t end;
 };
 
-// Consecutive whole records of at least runBytes each (the last one may be shorter), up to the
-// record where every walk of the store ends.
+// What a record's bytes weigh in a run: a text's bytes are mostly its characters, and each
+// character draws as much as a whole line.
+uint32_t RecordWeight(uint16_t kind, uint32_t bytes) {
+    return kind == kKindText || kind == kKindMText ? kTextWeight * bytes : bytes;
+}
+
+// Consecutive whole records weighing at least runBytes each (the last run may weigh less), up
+// to the record where every walk of the store ends.
 std::vector<Run> SplitModelSpace(const EntityStore& store, uint32_t runBytes) {
     std::vector<Run> runs;
     if (store.count == 0) return runs;
     uint32_t begin = 0;
     uint32_t offset = 0;
+    uint64_t weight = 0;
     while (offset < store.used) {
-        const uint32_t next = RecordEndAt(store, offset);
+        uint16_t kind = 0;
+        const uint32_t next = RecordEndAt(store, offset, kind);
         if (next == 0) break;
+        weight += RecordWeight(kind, next - offset);
         offset = next;
-        if (offset - begin >= runBytes) {
+        if (weight >= runBytes) {
             runs.push_back(Run{begin, offset});
             begin = offset;
+            weight = 0;
         }
     }
     if (offset > begin) runs.push_back(Run{begin, offset});
@@ -78,6 +91,7 @@ public:
                 CopyText(own->fontFolder, context.fontFolder);
                 CopyText(own->defaultFontName, context.defaultFontName);
                 own->blockWorkLimit = context.blockWorkLimit;
+                own->fonts.ShareTrueTypeFaces(context.fonts);
                 RenderContext& ownRef = *own;
                 contexts_.push_back(std::move(own));
                 threads_.emplace_back([this, &ownRef] { Work(ownRef); });
