@@ -68,6 +68,28 @@ std::vector<Run> SplitModelSpace(const EntityStore& store, uint32_t runBytes) {
     return runs;
 }
 
+// Rounds of WaitWhile: busy at first, since the other side is usually microseconds away, then
+// yielding the processor, and only then asleep until notified.
+constexpr int kBusyRounds = 256;
+constexpr int kWaitRounds = 4096;
+
+// Waits while value holds seen and returns what it holds then. A thread about to sleep counts
+// itself in sleepers first; whoever changes value notifies only when sleepers is not 0. Both
+// sides use sequentially consistent operations, so either the changer sees the sleeper or the
+// sleeper sees the change before it sleeps.
+template <typename T>
+T WaitWhile(std::atomic<T>& value, T seen, std::atomic<int>& sleepers) {
+    for (int round = 0; round < kWaitRounds; ++round) {
+        const T now = value.load(std::memory_order_acquire);
+        if (now != seen) return now;
+        if (round >= kBusyRounds) std::this_thread::yield();
+    }
+    sleepers.fetch_add(1);
+    value.wait(seen);
+    sleepers.fetch_sub(1);
+    return value.load(std::memory_order_acquire);
+}
+
 // What a worker left of a run: its state, and its block work when it was recorded.
 enum RunState : int { kRunPending = 0, kRunRecorded = 1, kRunFailed = 2 };
 
@@ -81,7 +103,6 @@ public:
         for (std::size_t i = 0; i < kRunsAheadPerWorker * workers; ++i) {
             slots_.push_back(std::make_unique<CallRecording>(shape.recordingWords));
         }
-        wakeEvery_ = std::max<std::size_t>(slots_.size() / 2, 1);
         for (std::size_t i = 0; i < workers; ++i) {
             // A worker that cannot be had leaves its runs to the others and the calling thread.
             try {
@@ -121,9 +142,9 @@ public:
             const bool mine = nextRun_.compare_exchange_strong(untaken, k + 1);
             int state = kRunFailed;
             if (!mine) {
-                for (state = states_[k].load(std::memory_order_acquire); state == kRunPending;
-                     state = states_[k].load(std::memory_order_acquire)) {
-                    states_[k].wait(kRunPending, std::memory_order_acquire);
+                state = states_[k].load(std::memory_order_acquire);
+                while (state == kRunPending) {
+                    state = WaitWhile(states_[k], static_cast<int>(kRunPending), hostSleeping_);
                 }
             }
             // Budget checks cannot fire inside a run whose work stays below the limit from here.
@@ -135,9 +156,8 @@ public:
                 RenderModelSpaceRun(database_, context_, runs_[k].begin, runs_[k].end);
                 spent = context_.blockWork;
             }
-            sent_.store(static_cast<int>(k + 1), std::memory_order_release);
-            // Waiting workers are woken once half the slots are free again, not for every run.
-            if ((k + 1) % wakeEvery_ == 0) sent_.notify_all();
+            sent_.store(static_cast<int>(k + 1));
+            if (workersSleeping_.load() != 0) sent_.notify_all();
         }
         context_.blockWork = spent;
     }
@@ -154,14 +174,14 @@ private:
                 if (k >= runs_.size()) return;
                 const int sent = sent_.load(std::memory_order_acquire);
                 if (k >= static_cast<std::size_t>(sent) + slots_.size()) {
-                    sent_.wait(sent, std::memory_order_acquire);
+                    WaitWhile(sent_, sent, workersSleeping_);
                     k = nextRun_.load();
                 } else if (nextRun_.compare_exchange_weak(k, k + 1)) {
                     break;
                 }
             }
-            states_[k].store(Record(own, k), std::memory_order_release);
-            states_[k].notify_one();
+            states_[k].store(Record(own, k));
+            if (hostSleeping_.load() != 0) states_[k].notify_one();
         }
     }
 
@@ -188,8 +208,10 @@ private:
     std::vector<std::atomic<int>> states_;  // RunState of each run, set once by its worker
     std::vector<int64_t> work_;             // block work of each recorded run
     std::vector<std::unique_ptr<CallRecording>> slots_;
-    std::size_t wakeEvery_ = 1;  // runs sent between two wake-ups of workers waiting for a slot
     std::atomic<std::size_t> nextRun_{0};  // the first run nobody has taken
+    // Threads asleep in WaitWhile: the other side notifies only when there are any.
+    std::atomic<int> hostSleeping_{0};
+    std::atomic<int> workersSleeping_{0};
     std::atomic<int> sent_{0};             // runs the host has been sent (an int, which waits natively)
     std::vector<std::unique_ptr<RenderContext>> contexts_;
     std::vector<std::thread> threads_;
