@@ -20,8 +20,9 @@
 namespace dozevuv {
 namespace {
 
-// More threads would add font caches and recordings faster than they add speed.
-constexpr int kMaxRenderThreads = 8;
+// Each thread adds a recording slot, a stack and a heap of its own: beyond four, the memory of a
+// read would grow faster than its speed.
+constexpr int kMaxRenderThreads = 4;
 // Weighted store bytes per run (RecordWeight): a few dozen entities or a few texts, so a run
 // waiting for the host holds little, yet enough that handing runs over costs little beside
 // drawing them.
@@ -30,8 +31,8 @@ constexpr uint32_t kRunBytes = 2048;
 constexpr uint32_t kTextWeight = 8;
 // 256 KiB of calls, several times what an ordinary run draws.
 constexpr std::size_t kRecordingWords = 64 * 1024;
-// Runs each worker may have drawn ahead of the host.
-constexpr std::size_t kRunsAheadPerWorker = 1;
+// Runs each drawing thread may have drawn ahead of the host.
+constexpr std::size_t kRunsAheadPerThread = 1;
 
 struct Run {
     uint32_t begin;
@@ -99,8 +100,9 @@ public:
                  std::vector<Run> runs)
         : database_(database), context_(context), runs_(std::move(runs)), states_(runs_.size()), work_(runs_.size()) {
         const auto workers = static_cast<std::size_t>(std::max(shape.threads - 1, 1));
-        slots_.reserve(kRunsAheadPerWorker * workers);
-        for (std::size_t i = 0; i < kRunsAheadPerWorker * workers; ++i) {
+        const std::size_t slots = kRunsAheadPerThread * (workers + 1);
+        slots_.reserve(slots);
+        for (std::size_t i = 0; i < slots; ++i) {
             slots_.push_back(std::make_unique<CallRecording>(shape.recordingWords));
         }
         for (std::size_t i = 0; i < workers; ++i) {
@@ -144,7 +146,10 @@ public:
             if (!mine) {
                 state = states_[k].load(std::memory_order_acquire);
                 while (state == kRunPending) {
-                    state = WaitWhile(states_[k], static_cast<int>(kRunPending), hostSleeping_);
+                    // Rather than wait, the calling thread draws a later run into its slot as a
+                    // worker would; only when there is none does it wait.
+                    if (!RecordAhead()) WaitWhile(states_[k], static_cast<int>(kRunPending), hostSleeping_);
+                    state = states_[k].load(std::memory_order_acquire);
                 }
             }
             // Budget checks cannot fire inside a run whose work stays below the limit from here.
@@ -167,18 +172,41 @@ private:
     // which taking runs no further than slots_.size() ahead of sent_ ensures.
     CallRecording& SlotOf(std::size_t k) { return *slots_[k % slots_.size()]; }
 
+    // Takes the first run nobody has taken when its slot is free: true with k. False when every
+    // run is taken or the next one's slot still waits for the host; sent is then what sent_ held
+    // when that was seen.
+    bool TakeRun(std::size_t& k, int& sent) {
+        for (;;) {
+            sent = sent_.load(std::memory_order_acquire);
+            k = nextRun_.load();
+            if (k >= runs_.size() || k >= static_cast<std::size_t>(sent) + slots_.size()) return false;
+            if (nextRun_.compare_exchange_weak(k, k + 1)) return true;
+        }
+    }
+
+    // The calling thread's share of the workers' work: one run recorded with its own context,
+    // whose sink is the host again afterwards. False when no run can be taken.
+    bool RecordAhead() {
+        std::size_t k = 0;
+        int sent = 0;
+        if (!TakeRun(k, sent)) return false;
+        IReaderSink* const host = context_.sink;
+        const int state = Record(context_, k);
+        // A recording that ran full may have left walks open; between runs there are none.
+        context_.sink = host;
+        context_.depth = 0;
+        context_.walking.reset();
+        states_[k].store(state, std::memory_order_release);
+        return true;
+    }
+
     void Work(RenderContext& own) {
         for (;;) {
-            std::size_t k = nextRun_.load();
-            for (;;) {
+            std::size_t k = 0;
+            int sent = 0;
+            while (!TakeRun(k, sent)) {
                 if (k >= runs_.size()) return;
-                const int sent = sent_.load(std::memory_order_acquire);
-                if (k >= static_cast<std::size_t>(sent) + slots_.size()) {
-                    WaitWhile(sent_, sent, workersSleeping_);
-                    k = nextRun_.load();
-                } else if (nextRun_.compare_exchange_weak(k, k + 1)) {
-                    break;
-                }
+                WaitWhile(sent_, sent, workersSleeping_);
             }
             states_[k].store(Record(own, k));
             if (hostSleeping_.load() != 0) states_[k].notify_one();
