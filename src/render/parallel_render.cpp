@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -69,25 +72,54 @@ std::vector<Run> SplitModelSpace(const EntityStore& store, uint32_t runBytes) {
     return runs;
 }
 
-// Rounds of WaitWhile: busy at first, since the other side is usually microseconds away, then
-// yielding the processor, and only then asleep until notified.
-constexpr int kBusyRounds = 256;
-constexpr int kWaitRounds = 4096;
+// WaitWhile is busy for a few rounds, since the other side is usually microseconds away, then
+// yields the processor for a short while, and only then sleeps until notified. The yielding is
+// bounded in time, not rounds: where threads outnumber processors one yield may take a whole
+// time slice.
+constexpr int kBusyRounds = 64;
+constexpr std::chrono::microseconds kYieldTime{200};
 
-// Waits while value holds seen and returns what it holds then. A thread about to sleep counts
-// itself in sleepers first; whoever changes value notifies only when sleepers is not 0. Both
-// sides use sequentially consistent operations, so either the changer sees the sleeper or the
-// sleeper sees the change before it sleeps.
+// Where waiting threads sleep once WaitWhile has stopped polling, and are woken from. A sleeper
+// counts itself before it looks at the value a last time, under the lock; whoever changes the
+// value rings only when there are sleepers, taking the lock first so that none is between its
+// last look and its sleep. Both sides use sequentially consistent operations on the value and
+// the count, so either the ringer sees the sleeper or the sleeper sees the change.
+class Doorbell {
+public:
+    template <typename Ready>
+    void SleepUntil(Ready ready) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        sleepers_.fetch_add(1);
+        wake_.wait(lock, ready);
+        sleepers_.fetch_sub(1);
+    }
+
+    void Ring() {
+        if (sleepers_.load() == 0) return;
+        { const std::lock_guard<std::mutex> lock(mutex_); }
+        wake_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::atomic<int> sleepers_{0};
+};
+
+// Waits while value holds seen and returns what it holds then.
 template <typename T>
-T WaitWhile(std::atomic<T>& value, T seen, std::atomic<int>& sleepers) {
-    for (int round = 0; round < kWaitRounds; ++round) {
+T WaitWhile(const std::atomic<T>& value, T seen, Doorbell& bell) {
+    for (int round = 0; round < kBusyRounds; ++round) {
         const T now = value.load(std::memory_order_acquire);
         if (now != seen) return now;
-        if (round >= kBusyRounds) std::this_thread::yield();
     }
-    sleepers.fetch_add(1);
-    value.wait(seen);
-    sleepers.fetch_sub(1);
+    const auto yieldEnd = std::chrono::steady_clock::now() + kYieldTime;
+    do {
+        std::this_thread::yield();
+        const T now = value.load(std::memory_order_acquire);
+        if (now != seen) return now;
+    } while (std::chrono::steady_clock::now() < yieldEnd);
+    bell.SleepUntil([&] { return value.load() != seen; });
     return value.load(std::memory_order_acquire);
 }
 
@@ -128,7 +160,7 @@ public:
         // Runs nobody has taken stay untaken; the workers finish the one they draw and leave.
         nextRun_.store(runs_.size());
         sent_.store(static_cast<int>(runs_.size()));
-        sent_.notify_all();
+        workerBell_.Ring();
         for (std::thread& thread : threads_) thread.join();
     }
 
@@ -148,7 +180,7 @@ public:
                 while (state == kRunPending) {
                     // Rather than wait, the calling thread draws a later run into its slot as a
                     // worker would; only when there is none does it wait.
-                    if (!RecordAhead()) WaitWhile(states_[k], static_cast<int>(kRunPending), hostSleeping_);
+                    if (!RecordAhead()) WaitWhile(states_[k], static_cast<int>(kRunPending), hostBell_);
                     state = states_[k].load(std::memory_order_acquire);
                 }
             }
@@ -162,7 +194,7 @@ public:
                 spent = context_.blockWork;
             }
             sent_.store(static_cast<int>(k + 1));
-            if (workersSleeping_.load() != 0) sent_.notify_all();
+            workerBell_.Ring();
         }
         context_.blockWork = spent;
     }
@@ -206,10 +238,10 @@ private:
             int sent = 0;
             while (!TakeRun(k, sent)) {
                 if (k >= runs_.size()) return;
-                WaitWhile(sent_, sent, workersSleeping_);
+                WaitWhile(sent_, sent, workerBell_);
             }
             states_[k].store(Record(own, k));
-            if (hostSleeping_.load() != 0) states_[k].notify_one();
+            hostBell_.Ring();
         }
     }
 
@@ -237,9 +269,8 @@ private:
     std::vector<int64_t> work_;             // block work of each recorded run
     std::vector<std::unique_ptr<CallRecording>> slots_;
     std::atomic<std::size_t> nextRun_{0};  // the first run nobody has taken
-    // Threads asleep in WaitWhile: the other side notifies only when there are any.
-    std::atomic<int> hostSleeping_{0};
-    std::atomic<int> workersSleeping_{0};
+    Doorbell hostBell_;    // the calling thread waits for a run here
+    Doorbell workerBell_;  // workers wait for a free slot here
     std::atomic<int> sent_{0};             // runs the host has been sent (an int, which waits natively)
     std::vector<std::unique_ptr<RenderContext>> contexts_;
     std::vector<std::thread> threads_;
