@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <iterator>
 #include <random>
 #include <string>
@@ -369,6 +370,176 @@ TEST(GroupReaderTest, FindPairStopsWhereTheModelFindsThePair) {
             }
         }
     }
+}
+
+// Pairs that pass many windows without a line "TABLE": near misses that hold its bytes with
+// other bytes around them, then one value line (the target) placed shift bytes before the end
+// of the third window, under the given code.
+std::string FarValue(std::mt19937& random, int shift, const std::string& code, const std::string& value, bool withCr) {
+    const char* const fillers[][2] = {{"  2", "BLOCK"},  {"  0", "TABLES"}, {"  0", "xTABLE"}, {"  0", "TABL"},
+                                      {"  0", "TABLE "}, {"  0", " TABLE"}, {"100", "AcDbBlockReference"},
+                                      {" 10", "12.5"},   {"  0", "B"},      {"  0", "TABLEB"}, {"  0", "BTABLE"}};
+    const std::string end = withCr ? "\r\n" : "\n";
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(fillers) - 1);
+    std::string out;
+    const std::size_t target = 3 * kWindowSize - static_cast<std::size_t>(shift);
+    const std::string head = code + end;
+    while (out.size() + 64 < target) {
+        const auto& filler = fillers[pick(random)];
+        out.append(filler[0]).append(end).append(filler[1]).append(end);
+    }
+    // A comment pair whose length puts the value line where it belongs.
+    out.append("999").append(end);
+    out.append(target - out.size() - end.size() - head.size(), 'c').append(end);
+    return out + head + value + end + "  0" + end + "EOF" + end;
+}
+
+TEST(GroupReaderTest, FindPairOverManyWindowsFollowsTheModel) {
+    struct Target {
+        const char* code;
+        std::string value;
+    };
+    const Target targets[] = {
+        {"  0", "TABLE"}, {"  0", "TA\rBLE"}, {"  0", "TABLE\r"}, {"  5", "TABLE"}, {"  0", "TABLEX"},
+    };
+    std::mt19937 random(3);
+    for (const Target& target : targets) {
+        for (int shift = -8; shift <= 12; ++shift) {
+            const std::string bytes = FarValue(random, shift, target.code, target.value, shift % 2 == 0);
+            const std::vector<ModelPair> model = ModelPairs(bytes);
+            TempFile file(bytes);
+            auto reader = Open(file);
+            // Searched from the second pair on, so that the search begins inside a window.
+            GroupPair pair{};
+            ReadPair(*reader, pair);
+            const int32_t start = reader->position;
+            std::size_t at = 1;
+            while (at < model.size() && (model[at].code != 0 || model[at].value != "TABLE")) ++at;
+            const int found = FindPair(*reader, 0, "TABLE");
+            const std::string where = "value " + target.value + " shift " + std::to_string(shift);
+            if (at == model.size()) {
+                ASSERT_EQ(found, 0) << where;
+                ASSERT_EQ(reader->position, start) << where;
+                ReadPair(*reader, pair);
+                ASSERT_EQ(std::string(pair.value), model[1].value) << where;
+            } else {
+                ASSERT_EQ(found, 1) << where;
+                ASSERT_EQ(reader->position, model[at].end) << where;
+                ReadPair(*reader, pair);
+                ASSERT_EQ(std::string(pair.value), model[at + 1].value) << where;
+            }
+        }
+    }
+}
+
+TEST(GroupReaderTest, FindPairComparesUpToANulAcrossTheWindowEnd) {
+    // A value line read across the end of a window is copied and compared as a C string.
+    std::mt19937 random(4);
+    TempFile file(FarValue(random, 4, "  0", std::string("TABLE\0more", 10), false));
+    auto reader = Open(file);
+    ASSERT_EQ(FindPair(*reader, 0, "TABLE"), 1);
+    GroupPair pair;
+    ReadPair(*reader, pair);
+    EXPECT_STREQ(pair.value, "EOF");
+}
+
+// A search made twice, on one thread and, after aloneBytes, in parts of partBytes on four,
+// leaves both readers alike.
+void ExpectSearchInPartsLikeAlone(const std::string& path, int32_t aloneBytes, int32_t partBytes, const char* value,
+                                  const std::string& where) {
+    auto alone = OpenGroupReader(path.c_str());
+    auto inParts = OpenGroupReader(path.c_str());
+    ASSERT_NE(alone, nullptr);
+    ASSERT_NE(inParts, nullptr);
+    alone->searchShape.threads = 1;
+    inParts->searchShape = {4, aloneBytes, partBytes};
+    GroupPair pair{};
+    GroupPair other{};
+    ReadPair(*alone, pair);
+    ReadPair(*inParts, other);
+    ASSERT_EQ(FindPair(*inParts, 0, value), FindPair(*alone, 0, value)) << where;
+    ASSERT_EQ(inParts->position, alone->position) << where;
+    ASSERT_EQ(inParts->windowStart, alone->windowStart) << where;
+    ASSERT_EQ(inParts->windowLength, alone->windowLength) << where;
+    ASSERT_EQ(inParts->fileSize, alone->fileSize) << where;
+    ReadPair(*alone, pair);
+    ReadPair(*inParts, other);
+    ASSERT_EQ(other.code, pair.code) << where;
+    ASSERT_EQ(std::string(other.value), std::string(pair.value)) << where;
+}
+
+TEST(GroupReaderTest, FindPairInPartsFindsWhatItFindsAlone) {
+    // Pairs without the value, then one target line whose code line begins shift bytes after
+    // the first window's end: across that end, and at every offset from the starts of the
+    // rest's parts (about 100 bytes each).
+    struct Target {
+        const char* name;
+        std::string line;
+    };
+    const Target targets[] = {
+        {"value", "TABLE\n"},           {"value with CR LF", "TABLE\r\n"}, {"CR inside", "TA\rBLE\n"},
+        {"NUL after", std::string("TABLE\0x\n", 8)}, {"near miss", "TABLEX\n"},  {"file end", "TABLE"},
+    };
+    std::string head;
+    while (head.size() < static_cast<std::size_t>(kWindowSize) - 64) head += "  8\nBLOCK\n";
+    const std::string fillers[] = {"  0\nTABL\n", "  2\nBTABLE\n", "  0\r\nxTABLE\r\n", "  8\nB\n"};
+    for (const Target& target : targets) {
+        for (int shift = -12; shift < 120; ++shift) {
+            const std::size_t comment = kWindowSize + shift - head.size() - 5;
+            std::string bytes = head + "999\n" + std::string(comment, 'c') + "\n  0\n" + target.line;
+            if (target.line.back() == '\n') {
+                for (int i = 0; i < 30; ++i) bytes += fillers[(i + shift + 12) % 4];
+            }
+            TempFile file(bytes);
+            const int32_t rest = static_cast<int32_t>(bytes.size()) - kWindowSize;
+            ExpectSearchInPartsLikeAlone(file.path(), 0, rest / 4, "TABLE",
+                                         std::string(target.name) + " shift " + std::to_string(shift));
+        }
+    }
+}
+
+TEST(GroupReaderTest, FindPairInLongPartsFindsWhatItFindsAlone) {
+    // Parts that begin after a few windows, parts longer than their reads, lines longer than a
+    // read across the parts' ends, and the pair at the end, in the middle or missing.
+    std::mt19937 random(9);
+    std::uniform_int_distribution<int> pick(0, 99);
+    for (int round = 0; round < 6; ++round) {
+        std::string bytes;
+        while (bytes.size() < 600000) {
+            const int kind = pick(random);
+            if (kind < 3) {
+                bytes += "  1\n" + std::string(static_cast<std::size_t>(70000 + 997 * kind), 'v') + "\n";
+            } else {
+                bytes += kind % 2 ? "  0\nTABLES\n" : " 10\r\n12.5\r\n";
+            }
+            if (round % 3 == 1 && bytes.size() > 300000 && bytes.size() < 300020) bytes += "  0\nTABLE\n";
+        }
+        if (round % 3 == 2) bytes += "  0\nTABLE\n";
+        TempFile file(bytes);
+        ExpectSearchInPartsLikeAlone(file.path(), 3 * kWindowSize, 100000, "TABLE", "round " + std::to_string(round));
+    }
+}
+
+TEST(GroupReaderTest, FindPairInPartsOfAShortenedFile) {
+    // The file loses its end after it was opened: the parts come up short, and the search reads
+    // the rest through its window, where the file ends as far as it reads.
+    std::string bytes;
+    while (bytes.size() < 200000) bytes += "  0\nTABLES\n";
+    bytes += "  0\nTABLE\n";
+    TempFile file(bytes);
+    auto alone = OpenGroupReader(file.c_str());
+    auto inParts = OpenGroupReader(file.c_str());
+    ASSERT_NE(alone, nullptr);
+    ASSERT_NE(inParts, nullptr);
+    alone->searchShape.threads = 1;
+    inParts->searchShape = {4, 0, 1000};
+    std::filesystem::resize_file(file.path(), 150000);
+    EXPECT_EQ(FindPair(*inParts, 0, "TABLE"), 0);
+    EXPECT_EQ(FindPair(*alone, 0, "TABLE"), 0);
+    EXPECT_EQ(inParts->fileSize, 150000);
+    EXPECT_EQ(inParts->fileSize, alone->fileSize);
+    EXPECT_EQ(inParts->position, alone->position);
+    EXPECT_EQ(inParts->windowStart, alone->windowStart);
 }
 
 }  // namespace

@@ -1,17 +1,24 @@
 // The group reader: lines and pairs out of a 32768-byte window over the file. Every result is
 // that of walking the file byte by byte; lines inside the window are read where they lie, eight
 // bytes at a time, and a search scans a window without CRs as bytes, because this code carries
-// every byte of every read.
+// every byte of every read. A search first looks for lines that may hold its value, by a rare
+// byte of it, and a search that fails fails on that alone.
 #include "dxf/group_reader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <functional>
 #include <new>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "base/limits.h"
 #include "base/numbers.h"
+#include "platform/offset_reads.h"
 
 namespace dozevuv {
 namespace {
@@ -144,37 +151,71 @@ const unsigned char* ReadLineAt(const unsigned char* p, const unsigned char* end
     }
 }
 
+// The bytes of word below 14 (LF, CR, tab and the other control bytes) as their high bits;
+// bits above the lowest may be false alarms.
+uint64_t ControlBytes(uint64_t word) { return (word - kEveryByte * 14) & ~word & kHighBits; }
+
+// The start of the line after the one whose end, LF or CR LF, begins at stop, as ReadLine
+// steps (past a CR right after the LF too); null when that is not known inside [.., end).
+const unsigned char* AfterPlainLineEnd(const unsigned char* stop, const unsigned char* end) {
+    if (*stop == '\r') {
+        if (end - stop < 3 || stop[1] != '\n') return nullptr;
+        ++stop;
+    }
+    return AfterLineEnd(stop, end);
+}
+
+// ReadLineAt for a line without control bytes, ended by LF or CR LF within the whole eight-byte
+// steps of the window and the capacity, as value lines nearly always are: it is copied by those
+// steps alone. Null for any other line.
+const unsigned char* ReadPlainLineAt(const unsigned char* p, const unsigned char* end, char* destination,
+                                     int capacity) {
+    const std::ptrdiff_t steps = std::min<std::ptrdiff_t>(end - p, capacity - 1) & ~std::ptrdiff_t{7};
+    for (std::ptrdiff_t i = 0; i < steps; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        std::memcpy(destination + i, &word, sizeof word);
+        if (const uint64_t control = ControlBytes(word)) {
+            const std::ptrdiff_t n = i + (std::countr_zero(control) >> 3);
+            if (p[n] != '\n' && p[n] != '\r') return nullptr;
+            const unsigned char* next = AfterPlainLineEnd(p + n, end);
+            if (next != nullptr) destination[n] = '\0';
+            return next;
+        }
+    }
+    return nullptr;
+}
+
+// The code line at p in the shape writers use, up to four spaces, digits and LF or CR LF, read
+// without bounds checks: it ends within 15 bytes, so with 16 in the window the byte after its
+// LF is there too. Null for any other line, or with fewer bytes in the window. Inline, as the
+// first half of ReadPair's quick path.
+inline const unsigned char* ReadShortCodeAt(const unsigned char* p, const unsigned char* end, int& code) {
+    constexpr int kMaxDigits = 9;
+    constexpr int kMaxSpaces = 4;
+    constexpr std::ptrdiff_t kShortCodeRoom = 16;
+    if (end - p < kShortCodeRoom) return nullptr;
+    for (int spaces = 0; *p == ' ' && spaces < kMaxSpaces; ++spaces) ++p;
+    unsigned digit = static_cast<unsigned>(*p) - '0';
+    if (digit > 9) return nullptr;
+    int value = static_cast<int>(digit);
+    int digits = 1;
+    while ((digit = static_cast<unsigned>(*++p) - '0') <= 9 && digits < kMaxDigits) {
+        value = value * 10 + static_cast<int>(digit);
+        ++digits;
+    }
+    if (*p == '\r') ++p;
+    if (*p != '\n') return nullptr;
+    code = value;
+    return p[1] == '\r' ? p + 2 : p + 1;
+}
+
 // The code line at p parsed where it lies, as ParseInt parses the line without its CRs:
 // blanks, a sign and up to nine digits, the CRs among them dropped. Null for anything else
 // (longer numbers, a number that reaches the 1023-byte cut of a code line).
-const unsigned char* ReadCodeAt(const unsigned char* p, const unsigned char* end, int& code) {
+const unsigned char* ReadAnyCodeAt(const unsigned char* p, const unsigned char* end, int& code) {
     constexpr int kMaxDigits = 9;
     const unsigned char* begin = p;
-    // The shape writers use, up to four spaces, digits and LF, read without bounds checks: it
-    // ends within 14 bytes, so with 16 in the window the byte after its LF is there too.
-    constexpr int kMaxSpaces = 4;
-    constexpr std::ptrdiff_t kShortCodeRoom = 16;
-    if (end - p >= kShortCodeRoom) {
-        int spaces = 0;
-        while (*p == ' ' && spaces < kMaxSpaces) {
-            ++p;
-            ++spaces;
-        }
-        unsigned digit = static_cast<unsigned>(*p) - '0';
-        if (digit <= 9) {
-            int value = static_cast<int>(digit);
-            int digits = 1;
-            while ((digit = static_cast<unsigned>(*++p) - '0') <= 9 && digits < kMaxDigits) {
-                value = value * 10 + static_cast<int>(digit);
-                ++digits;
-            }
-            if (*p == '\n') {
-                code = value;
-                return p[1] == '\r' ? p + 2 : p + 1;
-            }
-        }
-        p = begin;
-    }
     while (p < end && (*p == ' ' || *p == '\t' || *p == '\v' || *p == '\f' || *p == '\r')) ++p;
     bool negative = false;
     if (p < end && (*p == '-' || *p == '+')) {
@@ -201,6 +242,11 @@ const unsigned char* ReadCodeAt(const unsigned char* p, const unsigned char* end
     const unsigned char* next = AfterLineEnd(lf, end);
     if (next != nullptr) code = negative ? -value : value;
     return next;
+}
+
+const unsigned char* ReadCodeAt(const unsigned char* p, const unsigned char* end, int& code) {
+    if (const unsigned char* next = ReadShortCodeAt(p, end, code)) return next;
+    return ReadAnyCodeAt(p, end, code);
 }
 
 // Passes over the value line at p; when compare is set, equal tells whether the line without
@@ -307,6 +353,283 @@ ScanResult ScanForPair(const unsigned char* begin, const unsigned char* end, int
     return {previousLf ? previousLf + 1 : begin, false};
 }
 
+// A search first reads on to learn whether any line of the rest of the file can be the value
+// line of the pair it searches for, looking only at lines, not at pairs: a line whose bytes
+// without its CRs are the value, or begin with the value and a NUL (the copying comparison
+// stops at a NUL). Most searches that fail then fail without counting the lines of everything
+// they pass; any other search is made from the start as before.
+
+// The value searched for, and the byte of it looked for first.
+struct ValueProbe {
+    const unsigned char* value;
+    std::size_t length;
+    unsigned char key;
+};
+
+// Bytes of drawings from common to rare: line ends, blanks and numbers, then letters by their
+// frequency in English. A byte not listed is rarer than all of them.
+constexpr std::string_view kCommonBytes = "\n\r 0123456789.-eEtTaAoOiInNsShHrRdDlLcCuUmMwWfFgGyYpPbBvVkKjJxXqQzZ";
+
+// The value's byte that is rarest by kCommonBytes, so that few lines are looked at.
+unsigned char RarestByte(const char* value, std::size_t length) {
+    auto rank = [](char c) { return std::min(kCommonBytes.find(c), kCommonBytes.size()); };
+    const char* rarest = std::max_element(value, value + length, [&](char a, char b) { return rank(a) < rank(b); });
+    return static_cast<unsigned char>(*rarest);
+}
+
+// The comparison of one line with the value, fed in pieces as the line comes.
+struct LineMatch {
+    std::size_t matched = 0;  // bytes of the value matched so far
+    bool differs = false;     // the line cannot be the value
+    bool nulAfter = false;    // the value and a NUL began the line
+};
+
+void Feed(LineMatch& match, const unsigned char* begin, const unsigned char* end, const ValueProbe& probe) {
+    for (const unsigned char* p = begin; p < end && !match.differs && !match.nulAfter; ++p) {
+        if (*p == '\r') continue;
+        if (match.matched == probe.length) {
+            match.nulAfter = *p == '\0';
+            match.differs = !match.nulAfter;
+        } else if (*p == probe.value[match.matched]) {
+            ++match.matched;
+        } else {
+            match.differs = true;
+        }
+    }
+}
+
+// Whether the line fed to match, now ended, may be the value line searched for.
+bool MayBeValueLine(const LineMatch& match, const ValueProbe& probe) {
+    return match.nulAfter || (!match.differs && match.matched == probe.length);
+}
+
+// Whether one of the whole lines that start at begin and end at LFs up to lastLf may be the
+// value line: only lines holding the key byte are compared.
+bool WholeLinesMayHoldValue(const unsigned char* begin, const unsigned char* lastLf, const ValueProbe& probe) {
+    const unsigned char* p = begin;
+    while (p < lastLf) {
+        const auto* key =
+            static_cast<const unsigned char*>(std::memchr(p, probe.key, static_cast<std::size_t>(lastLf - p)));
+        if (key == nullptr) return false;
+        const unsigned char* lineStart = key;
+        while (lineStart > p && lineStart[-1] != '\n') --lineStart;
+        const auto* lf =
+            static_cast<const unsigned char*>(std::memchr(key, '\n', static_cast<std::size_t>(lastLf + 1 - key)));
+        LineMatch match;
+        Feed(match, lineStart, lf, probe);
+        if (MayBeValueLine(match, probe)) return true;
+        p = lf + 1;
+    }
+    return false;
+}
+
+// Feeds [begin, end), the bytes after those fed to match, line by line: true as soon as a line
+// that ends there may be the value line. match is left with the line still in progress.
+bool FeedLines(LineMatch& match, const unsigned char* begin, const unsigned char* end, const ValueProbe& probe) {
+    const auto* firstLf =
+        static_cast<const unsigned char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
+    Feed(match, begin, firstLf ? firstLf : end, probe);
+    if (firstLf == nullptr) return false;
+    if (MayBeValueLine(match, probe)) return true;
+    const unsigned char* lastLf = LastLineFeed(firstLf, end);
+    if (WholeLinesMayHoldValue(firstLf + 1, lastLf, probe)) return true;
+    match = LineMatch{};
+    Feed(match, lastLf + 1, end, probe);
+    return false;
+}
+
+// A search that has read a long way without a line that may be the value line reads a long
+// rest of the file in parts, on several threads: the reads are most of such a search's time,
+// and the parts' reads run side by side. Each part reads at offsets of its own (OffsetReader),
+// never through the reader's stream; all stop once one finds a line that may be the value
+// line, and when a part cannot be read whole, the search reads on through its window alone.
+
+// The bytes a part reads at a time.
+constexpr std::size_t kPartChunk = std::size_t{1} << 16;
+
+struct RestPart {
+    int32_t start;         // the part's lines are those that begin in (start, stop]
+    int32_t stop;
+    bool first;            // it begins with the line in progress at the window's end, at start
+    bool read = false;     // every byte the part needs was read
+    bool mayHold = false;  // one of its lines may be the value line
+};
+
+// Looks at the lines of part, the last one, in progress at stop, up to its end. A part after the
+// first begins in the last line of the part before: it passes over it, through the first LF.
+// found tells every part that one has found a line that may be the value line.
+void ScanPart(const OffsetReader& file, int32_t fileSize, const ValueProbe& probe, LineMatch match, RestPart& part,
+              std::atomic<bool>& found) {
+    const std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[kPartChunk]);
+    if (!buffer) return;
+    enum class Stage { kLineBefore, kLines, kLastLine };
+    Stage stage = part.first ? Stage::kLines : Stage::kLineBefore;
+    int32_t offset = part.start;
+    while (offset < fileSize) {
+        if (found.load(std::memory_order_relaxed)) return;
+        const auto want = static_cast<std::size_t>(std::min<int32_t>(kPartChunk, fileSize - offset));
+        if (file.Read(offset, buffer.get(), want) != want) return;
+        const unsigned char* p = buffer.get();
+        const unsigned char* end = p + want;
+        if (stage == Stage::kLineBefore) {
+            const auto* lf = static_cast<const unsigned char*>(std::memchr(p, '\n', want));
+            if (lf != nullptr) {
+                p = lf + 1;
+                if (offset + (p - buffer.get()) > part.stop) {
+                    part.read = true;
+                    return;
+                }
+                stage = Stage::kLines;
+            }
+        }
+        if (stage == Stage::kLines) {
+            const bool reachesStop = offset + static_cast<int64_t>(want) >= part.stop;
+            const unsigned char* linesEnd = reachesStop ? buffer.get() + (part.stop - offset) : end;
+            if (FeedLines(match, p, linesEnd, probe)) {
+                part.read = part.mayHold = true;
+                found.store(true, std::memory_order_relaxed);
+                return;
+            }
+            if (reachesStop) {
+                stage = Stage::kLastLine;
+                p = linesEnd;
+            }
+        }
+        if (stage == Stage::kLastLine) {
+            const auto* lf =
+                static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            Feed(match, p, lf ? lf : end, probe);
+            if (lf != nullptr) break;
+        }
+        offset += static_cast<int32_t>(want);
+    }
+    // The last line ends at its LF or with the file (a part still before its first line has
+    // none).
+    part.mayHold = stage != Stage::kLineBefore && MayBeValueLine(match, probe);
+    part.read = true;
+    if (part.mayHold) found.store(true, std::memory_order_relaxed);
+}
+
+enum class RestAnswer { kUnread, kMayHold, kHoldsNone };
+
+// Looks at the rest of the file after the reader's window in parts, with match the line in
+// progress at the window's end. kUnread when the rest is too short for two parts, or when no
+// part found a line that may be the value line and one could not be read whole or have its
+// thread.
+RestAnswer ScanRestInParts(const GroupReader& reader, const LineMatch& match, const ValueProbe& probe) {
+    const int32_t from = reader.windowStart + reader.windowLength;
+    const int32_t rest = reader.fileSize - from;
+    const SearchShape& shape = reader.searchShape;
+    const int64_t parts = std::min<int64_t>(shape.threads, rest / std::max(shape.partBytes, 1));
+    if (parts < 2) return RestAnswer::kUnread;
+    std::vector<std::unique_ptr<OffsetReader>> files;
+    std::vector<RestPart> restParts;
+    std::vector<std::thread> threads;
+    try {
+        for (int64_t k = 0; k < parts; ++k) {
+            files.push_back(std::make_unique<OffsetReader>(reader.file.get()));
+            restParts.push_back({static_cast<int32_t>(from + rest * k / parts),
+                                 static_cast<int32_t>(from + rest * (k + 1) / parts), k == 0});
+        }
+        threads.reserve(static_cast<std::size_t>(parts - 1));
+    } catch (const std::bad_alloc&) {
+        return RestAnswer::kUnread;
+    }
+    // A file that goes on past the bytes read makes a search read it through its window alone.
+    unsigned char beyond;
+    if (files[0]->Read(reader.fileSize, &beyond, 1) != 0) return RestAnswer::kMayHold;
+    std::atomic<bool> found{false};
+    for (std::size_t k = 1; k < restParts.size(); ++k) {
+        try {
+            threads.emplace_back(ScanPart, std::cref(*files[k]), reader.fileSize, std::cref(probe), LineMatch{},
+                                 std::ref(restParts[k]), std::ref(found));
+        } catch (const std::system_error&) {
+            break;  // the parts without a thread stay unread
+        }
+    }
+    ScanPart(*files[0], reader.fileSize, probe, match, restParts[0], found);
+    for (std::thread& thread : threads) thread.join();
+    if (found.load()) return RestAnswer::kMayHold;
+    const auto read = [](const RestPart& part) { return part.read; };
+    return std::all_of(restParts.begin(), restParts.end(), read) ? RestAnswer::kHoldsNone : RestAnswer::kUnread;
+}
+
+// Reads on from the position to the end of the file, window by window as a search does, and
+// tells whether a line there may be the value line searched for: true as soon as one may be
+// (the reader then stands anywhere past its position), false at the end of the file when none
+// is, with the reader's window where a search that fails leaves it. A file that goes on past
+// the bytes read (one larger than kMaxDxfFileSize) also answers true: a failing search ends its
+// last window differently there. Past the reader's searchShape.aloneBytes, a long rest is looked
+// at in parts.
+bool ValueLineMayFollow(GroupReader& reader, const ValueProbe& probe) {
+    LineMatch match;  // the line in progress; the first one begins at the position
+    const int32_t start = reader.position;
+    bool partsTried = false;
+    while (reader.position < reader.fileSize) {
+        const auto [begin, end] = RestOfWindow(reader);
+        if (begin == nullptr) return true;
+        if (FeedLines(match, begin, end, probe)) return true;
+        if (end - reader.window < reader.windowLength) return true;
+        if (!partsTried && reader.windowStart + reader.windowLength - start >= reader.searchShape.aloneBytes) {
+            partsTried = true;
+            const RestAnswer answer = ScanRestInParts(reader, match, probe);
+            if (answer == RestAnswer::kMayHold) return true;
+            if (answer == RestAnswer::kHoldsNone) {
+                // Where reading the window on to the end of the file leaves the reader.
+                reader.position = reader.windowStart = reader.fileSize;
+                reader.windowLength = 0;
+                return false;
+            }
+        }
+        MoveTo(reader, end);
+    }
+    return MayBeValueLine(match, probe);
+}
+
+// The window and size a search began with, to search again from its start.
+struct SearchStart {
+    int32_t position;
+    int32_t windowStart;
+    int32_t windowLength;
+    int32_t fileSize;
+};
+
+// Puts the reader back to where the search began, its window read again when it has moved
+// on. Should the file no longer seek, it ends at the start, as for RestorePosition.
+void ReturnTo(GroupReader& reader, const SearchStart& start) {
+    reader.position = start.position;
+    if (reader.windowStart == start.windowStart && reader.windowLength == start.windowLength) return;
+    reader.fileSize = start.fileSize;
+    if (std::fseek(reader.file.get(), static_cast<long>(start.windowStart), SEEK_SET) != 0) {
+        reader.windowStart = reader.position;
+        reader.windowLength = 0;
+        reader.fileSize = std::min(reader.fileSize, reader.position);
+        return;
+    }
+    reader.windowStart = start.windowStart;
+    FillWindow(reader);
+}
+
+// ReadPair for a pair of any shape, wherever it lies.
+int ReadAnyPair(GroupReader& reader, int& code, char* value) {
+    const auto [begin, end] = RestOfWindow(reader);
+    const unsigned char* valueLine = begin ? ReadCodeAt(begin, end, code) : nullptr;
+    if (valueLine == nullptr) {
+        char codeLine[kCodeLineCapacity];
+        ReadLine(reader, codeLine, kCodeLineCapacity);
+        code = ParseInt(codeLine);
+        ReadLine(reader, value, kValueCapacity);
+        return 1;
+    }
+    if (const unsigned char* next = ReadLineAt(valueLine, end, value, kValueCapacity)) {
+        MoveTo(reader, next);
+    } else {
+        MoveTo(reader, valueLine);
+        ReadLine(reader, value, kValueCapacity);
+    }
+    return 1;
+}
+
 }  // namespace
 
 void FileCloser::operator()(std::FILE* file) const {
@@ -332,6 +655,8 @@ std::unique_ptr<GroupReader> OpenGroupReader(const char* path) {
 
     FillWindow(*reader);
     reader->vertexBudget = reader->fileSize / limits::kMinPlanarVertexBytes;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxSearchThreads);
+    reader->searchShape = {static_cast<int>(threads), kSearchAloneBytes, kSearchPartBytes};
     return reader;
 }
 
@@ -382,26 +707,12 @@ void ReadLine(GroupReader& reader, char* destination, int capacity) {
 }
 
 int ReadPair(GroupReader& reader, int& code, char* value) {
+    // Nearly every pair is a short code line and a plain value line inside the window.
     const auto [begin, end] = RestOfWindow(reader);
-    const unsigned char* valueLine = begin ? ReadCodeAt(begin, end, code) : nullptr;
-    if (valueLine == nullptr) {
-        char codeLine[kCodeLineCapacity];
-        ReadLine(reader, codeLine, kCodeLineCapacity);
-        code = ParseInt(codeLine);
-        ReadLine(reader, value, kValueCapacity);
-        return 1;
-    }
-    if (const unsigned char* next = ReadLineAt(valueLine, end, value, kValueCapacity)) {
-        MoveTo(reader, next);
-    } else {
-        MoveTo(reader, valueLine);
-        ReadLine(reader, value, kValueCapacity);
-    }
-    return 1;
-}
-
-int MarkPosition(GroupReader& reader) {
-    reader.markPosition = static_cast<uint32_t>(reader.position);
+    const unsigned char* valueLine = begin ? ReadShortCodeAt(begin, end, code) : nullptr;
+    const unsigned char* next = valueLine ? ReadPlainLineAt(valueLine, end, value, kValueCapacity) : nullptr;
+    if (next == nullptr) return ReadAnyPair(reader, code, value);
+    MoveTo(reader, next);
     return 1;
 }
 
@@ -426,6 +737,17 @@ int FindPair(GroupReader& reader, int code, const char* value) {
     const std::size_t valueLength = std::strlen(value);
     // A value that long would compare with a cut-off line; only the copying search does that.
     const bool inPlace = valueLength < static_cast<std::size_t>(kValueCapacity - 1);
+    // An empty value is any empty line, and one with a line end is searched as bytes that no
+    // line holds: both are left to the search itself.
+    if (inPlace && valueLength != 0 && std::strpbrk(value, "\r\n") == nullptr) {
+        const SearchStart start{reader.position, reader.windowStart, reader.windowLength, reader.fileSize};
+        if (!ValueLineMayFollow(reader, {reinterpret_cast<const unsigned char*>(value), valueLength,
+                                         RarestByte(value, valueLength)})) {
+            RestorePosition(reader);
+            return 0;
+        }
+        ReturnTo(reader, start);
+    }
     const auto* valueBytes = reinterpret_cast<const unsigned char*>(value);
     const ValueSearcher search(valueBytes, valueBytes + valueLength);
     int pairCode = 0;

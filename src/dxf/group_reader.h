@@ -1,7 +1,9 @@
 // GroupReader: the only code that touches the DXF file during a read. It delivers groups
 // through a window of 32768 bytes with one mark to come back to, and carries the state of
 // one read: the section, table and block being read, the current pair of the entity
-// readers, and the progress reported so far. One reader serves one read on one thread.
+// readers, and the progress reported so far. One reader serves one read on one thread; a
+// search that reads a long way reads the rest of the file on threads of its own as well, all
+// joined before it returns.
 #ifndef DOZEVUV_DXF_GROUP_READER_H
 #define DOZEVUV_DXF_GROUP_READER_H
 
@@ -16,6 +18,19 @@ namespace dozevuv {
 inline constexpr int kWindowSize = 32768;
 inline constexpr int kCodeLineCapacity = 1024;
 inline constexpr int kValueCapacity = 2048;
+// How a search that reads a long way without finding its pair reads the rest of the file: once
+// it has read aloneBytes through the window, in parts of at least partBytes on up to threads
+// threads (the calling one among them).
+struct SearchShape {
+    int threads;
+    int32_t aloneBytes;
+    int32_t partBytes;
+};
+// The shape OpenGroupReader sets: a few threads, after what most searches never pass, in parts
+// worth a thread's start.
+inline constexpr unsigned kMaxSearchThreads = 4;
+inline constexpr int32_t kSearchAloneBytes = 8 * kWindowSize;
+inline constexpr int32_t kSearchPartBytes = 2 << 20;
 
 // SectionKind, as kept in sectionState.
 enum SectionKind : uint32_t {
@@ -60,6 +75,8 @@ struct GroupReader {
     // limits::kMinPlanarVertexBytes at the start, so that all arrays together stay in
     // proportion to the file, however many entities ask for the rest of it.
     int64_t vertexBudget;
+    // How the searches of this read go through a long rest of the file.
+    SearchShape searchShape;
 };
 
 // Opens the file ("rb") and fills the first window; null when it cannot be opened. A read
@@ -74,8 +91,12 @@ void ReadLine(GroupReader& reader, char* destination, int capacity);
 // Reads one group; at the end of the file the pair is (0, ""). Returns 1.
 int ReadPair(GroupReader& reader, int& code, char* value);
 inline int ReadPair(GroupReader& reader, GroupPair& pair) { return ReadPair(reader, pair.code, pair.value); }
-// Remembers the present position (one slot); returns 1.
-int MarkPosition(GroupReader& reader);
+// Remembers the present position (one slot); returns 1. Inline: the readers mark before
+// nearly every pair.
+inline int MarkPosition(GroupReader& reader) {
+    reader.markPosition = static_cast<uint32_t>(reader.position);
+    return 1;
+}
 // Returns to the remembered position; returns 1.
 int RestorePosition(GroupReader& reader);
 // Searches forward for the exact pair; 1 with the position after it, else 0 with the

@@ -1,0 +1,74 @@
+// Reads at offsets: pread on the stream's descriptor on POSIX systems, which moves no file
+// position; on Windows a handle of its own from ReOpenFile, read with an offset per call.
+#include "platform/offset_reads.h"
+
+#include <algorithm>
+
+#if defined(_WIN32)
+
+#include <io.h>
+#include <windows.h>
+
+namespace dozevuv {
+
+OffsetReader::OffsetReader(std::FILE* stream)
+    : handle_(reinterpret_cast<intptr_t>(INVALID_HANDLE_VALUE)) {
+    if (stream == nullptr) return;
+    const auto original = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    if (original == INVALID_HANDLE_VALUE) return;
+    handle_ = reinterpret_cast<intptr_t>(ReOpenFile(original, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, 0));
+}
+
+OffsetReader::~OffsetReader() {
+    const auto handle = reinterpret_cast<HANDLE>(handle_);
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+}
+
+std::size_t OffsetReader::Read(int64_t offset, void* buffer, std::size_t size) const {
+    const auto handle = reinterpret_cast<HANDLE>(handle_);
+    if (handle == INVALID_HANDLE_VALUE || offset < 0) return 0;
+    std::size_t total = 0;
+    while (total < size) {
+        OVERLAPPED at{};
+        const uint64_t position = static_cast<uint64_t>(offset) + total;
+        at.Offset = static_cast<DWORD>(position);
+        at.OffsetHigh = static_cast<DWORD>(position >> 32);
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - total, DWORD{1} << 30));
+        DWORD got = 0;
+        if (!ReadFile(handle, static_cast<char*>(buffer) + total, want, &got, &at) || got == 0) break;
+        total += got;
+    }
+    return total;
+}
+
+}  // namespace dozevuv
+
+#else
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace dozevuv {
+
+OffsetReader::OffsetReader(std::FILE* stream) : handle_(stream != nullptr ? fileno(stream) : -1) {}
+
+// The descriptor belongs to the stream.
+OffsetReader::~OffsetReader() = default;
+
+std::size_t OffsetReader::Read(int64_t offset, void* buffer, std::size_t size) const {
+    if (handle_ < 0 || offset < 0) return 0;
+    std::size_t total = 0;
+    while (total < size) {
+        const ssize_t got = pread(static_cast<int>(handle_), static_cast<char*>(buffer) + total, size - total,
+                                  static_cast<off_t>(offset + static_cast<int64_t>(total)));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        total += static_cast<std::size_t>(got);
+    }
+    return total;
+}
+
+}  // namespace dozevuv
+
+#endif
