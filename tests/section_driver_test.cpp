@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "base/limits.h"
 #include "database/drawing_database.h"
 #include "dxf/header_reader.h"
 #include "recording_sink.h"
@@ -147,6 +149,32 @@ TEST(SectionDriverTest, ReportProgressSendsOnlyRisingPercentages) {
     sink.calls.clear();
     ReportProgress(*emptyReader);
     EXPECT_TRUE(sink.calls.empty());
+}
+
+TEST(SectionDriverTest, ReportProgressSendsThePercentageOfEveryMark) {
+    // Marks on and around every percent boundary of files of many sizes, large ones too, each
+    // reported as the truncated percentage markPosition * 100.0 / fileSize would be.
+    TempFile file("0\nEOF\n");
+    for (int32_t size : {1, 3, 7, 99, 100, 101, 333, 4097, 1000003, 999999937, limits::kMaxDxfFileSize}) {
+        auto reader = OpenGroupReader(file.c_str());
+        ASSERT_NE(reader, nullptr);
+        RecordingSink sink;
+        reader->progressSink = &sink;
+        reader->fileSize = size;
+        std::vector<int> expected;
+        int highest = 0;
+        for (int64_t percent = 0; percent <= 101; ++percent) {
+            const int64_t boundary = percent * size / 100;
+            for (int64_t mark = std::max<int64_t>(boundary - 2, 0); mark <= std::min<int64_t>(boundary + 2, size + 1);
+                 ++mark) {
+                reader->markPosition = static_cast<uint32_t>(mark);
+                ReportProgress(*reader);
+                const int sent = std::min(static_cast<int>(static_cast<double>(mark) * 100.0 / size), 100);
+                if (sent > highest) expected.push_back(highest = sent);
+            }
+        }
+        EXPECT_EQ(sink.Progress(), expected) << "size " << size;
+    }
 }
 
 TEST(HeaderReaderTest, DimensionArrowSize) {

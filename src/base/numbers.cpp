@@ -16,7 +16,8 @@ namespace {
 
 // isspace in the "C" locale.
 bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    // Tab, LF, VT, FF and CR are the bytes 9 to 13.
+    return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
 }
 
 const char* SkipBlanks(const char* p) {
@@ -71,6 +72,23 @@ constexpr int kMaxExponentDigits = 4;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Appends the digits at p to significand (wrapping past 19 of them) and returns their end. Two
+// digits are taken in one step while two follow, which halves the steps of the long fractions
+// drawings write; the second byte is read only after a digit, so never past a terminator.
+const char* AppendDigits(const char* p, uint64_t& significand) {
+    for (;;) {
+        const unsigned first = static_cast<unsigned char>(p[0]) - unsigned{'0'};
+        if (first > 9) return p;
+        const unsigned second = static_cast<unsigned char>(p[1]) - unsigned{'0'};
+        if (second > 9) {
+            significand = significand * 10 + first;
+            return p + 1;
+        }
+        significand = significand * 100 + first * 10 + second;
+        p += 2;
+    }
+}
+
 // The decimal forms a correctly rounded conversion decides in one exact operation: at most
 // 19 significant digits, a significand below 2^53 and a power of ten up to 22, so that the
 // product or quotient of two exact doubles is the correctly rounded value strtod gives. False
@@ -88,7 +106,7 @@ bool ParseSimpleDecimal(const char* p, double& result) {
     while (*p == '0') ++p;
     uint64_t significand = 0;
     const char* significant = p;
-    for (; IsDigit(*p); ++p) significand = significand * 10 + static_cast<uint64_t>(*p - '0');
+    p = AppendDigits(p, significand);
     std::ptrdiff_t digits = p - significant;
     bool anyDigit = p != integer;
     int scale = 0;  // decimal exponent contributed by the digits after the point
@@ -98,7 +116,7 @@ bool ParseSimpleDecimal(const char* p, double& result) {
             while (*p == '0') ++p;
         }
         const char* fractionDigits = p;
-        for (; IsDigit(*p); ++p) significand = significand * 10 + static_cast<uint64_t>(*p - '0');
+        p = AppendDigits(p, significand);
         digits += p - fractionDigits;
         anyDigit = anyDigit || p != fraction;
         if (p - fraction > kMaxFractionDigits) return false;

@@ -67,6 +67,11 @@ uint32_t RecognizeSection(GroupReader& reader) {
 
 void ReportProgress(GroupReader& reader) {
     if (reader.fileSize <= 0) return;
+    // The percentage below rises past the highest sent exactly when markPosition * 100 reaches
+    // (highest + 1) * fileSize: the quotient of these integers, correctly rounded, reaches a
+    // whole number only from it. Most entities end here, without a division.
+    const int64_t nextPercentAt = (static_cast<int64_t>(reader.highestReported) + 1) * reader.fileSize;
+    if (static_cast<int64_t>(reader.markPosition) * 100 < nextPercentAt) return;
     int percent = static_cast<int>(static_cast<double>(reader.markPosition) * 100.0 / reader.fileSize);
     if (percent > 100) percent = 100;
     if (percent > reader.highestReported) {

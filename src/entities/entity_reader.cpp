@@ -23,14 +23,17 @@ constexpr KindEntry kKindReaders[] = {
     {"HATCH", ReadHatchEntity},       {"MTEXT", ReadMTextEntity},
 };
 
+// Every entity passes these comparisons; the first bytes decide most of them without a call.
 KindReader FindKindReader(const char* name) {
     for (const KindEntry& entry : kKindReaders) {
-        if (std::strcmp(entry.name, name) == 0) return entry.read;
+        if (entry.name[0] == name[0] && std::strcmp(entry.name, name) == 0) return entry.read;
     }
     return nullptr;
 }
 
-bool Is(const GroupPair& pair, const char* value) { return std::strcmp(pair.value, value) == 0; }
+bool Is(const GroupPair& pair, const char* value) {
+    return pair.value[0] == value[0] && std::strcmp(pair.value, value) == 0;
+}
 
 // Handles the pair in currentPair after the entity: gives back anything that is not the end,
 // and at the end of a block passes over the groups of its ENDBLK.
