@@ -74,25 +74,13 @@ int ReadHeaderAt(const EntityStore& store, uint32_t offset, EntityHeader& header
 }
 
 uint32_t ReadRecordAt(const EntityStore& store, EntityHeader& header, void* body) {
-    return ReadRecordAt(store, store.cursor, header, body);
-}
-
-uint32_t ReadRecordAt(const EntityStore& store, uint32_t offset, EntityHeader& header, void* body) {
     EntityHeader stored;
-    if (!ReadHeaderAt(store, offset, stored)) return 0;
-    if (stored.nextOffset < uint64_t{offset} + kHeaderSize || stored.nextOffset > store.used) return 0;
-    const uint32_t bodyLength = stored.nextOffset - offset - kHeaderSize;
+    if (!ReadHeaderAt(store, store.cursor, stored)) return 0;
+    if (stored.nextOffset < uint64_t{store.cursor} + kHeaderSize || stored.nextOffset > store.used) return 0;
+    const uint32_t bodyLength = stored.nextOffset - store.cursor - kHeaderSize;
     header = stored;
-    std::memcpy(body, store.memory + offset + kHeaderSize, bodyLength);
+    std::memcpy(body, store.memory + store.cursor + kHeaderSize, bodyLength);
     return bodyLength;
-}
-
-uint32_t RecordEndAt(const EntityStore& store, uint32_t offset, uint16_t& kind) {
-    EntityHeader stored;
-    if (!ReadHeaderAt(store, offset, stored)) return 0;
-    if (stored.nextOffset <= uint64_t{offset} + kHeaderSize || stored.nextOffset > store.used) return 0;
-    kind = stored.kind;
-    return stored.id != 0 ? stored.nextOffset : 0;
 }
 
 uint16_t BodyLength(uint16_t kind) {

@@ -46,12 +46,6 @@ int AppendRecord(EntityStore& store, EntityHeader& header, const void* body, uin
 // TEXT, MTEXT and DIMENSION bodies are stored up to their text's NUL and INSERT bodies up to
 // their block name's, so body must hold a full body; its bytes after that NUL are unspecified.
 uint32_t ReadRecordAt(const EntityStore& store, EntityHeader& header, void* body);
-// The same for the record at offset, for walks that keep their own place: they leave the store
-// untouched, so that walks of one store on several threads never meet.
-uint32_t ReadRecordAt(const EntityStore& store, uint32_t offset, EntityHeader& header, void* body);
-// The offset just past the record at offset when a walk delivers it (a whole record with a
-// body and an id), with its kind, else 0; nothing is copied but the header.
-uint32_t RecordEndAt(const EntityStore& store, uint32_t offset, uint16_t& kind);
 // Copies only the header of the record at offset; 1, or 0 when no record starts there.
 int ReadHeaderAt(const EntityStore& store, uint32_t offset, EntityHeader& header);
 // First, last or next record of model space (blockName null) or of a named block, or a

@@ -35,34 +35,30 @@ PointFx ReadPointFx(const uint8_t* at) {
 
 }  // namespace
 
-const GlyphOutlineCache::Glyph& GlyphOutlineCache::Query(uint8_t ch) {
+GlyphOutlineCache::Glyph& GlyphOutlineCache::Query(uint8_t ch) {
     Glyph& glyph = glyphs_[ch];
-    if (queried_[ch].load(std::memory_order_acquire)) return glyph;
-    const std::lock_guard<std::mutex> lock(mutex_);
     if (glyph.state != Glyph::kUnqueried) return glyph;
     glyph.records.clear();
     glyph.metrics = GlyphMetrics{};
     const uint32_t size = font_.GetGlyphOutline(ch, glyph.metrics, 0, nullptr);
     if (size == kGdiError) {
         glyph.state = Glyph::kMissing;
-    } else if (size != 0) {
+        return glyph;
+    }
+    if (size != 0) {
         try {
             glyph.records.assign(size, 0);
         } catch (const std::bad_alloc&) {
-            // Drawn as a glyph without an outline this time; asked again at its next use. The
-            // caller gets a copy, since another thread may ask again while it is read.
-            thread_local Glyph unheld;
-            unheld.state = Glyph::kUnqueried;
-            unheld.metrics = glyph.metrics;
-            return unheld;
+            // Drawn as a glyph without an outline this time; asked again at its next use.
+            glyph.records.clear();
+            return glyph;
         }
-        glyph.state = font_.GetGlyphOutline(ch, glyph.metrics, size, glyph.records.data()) == size
-                          ? Glyph::kOutlined
-                          : Glyph::kUnreadable;
-    } else {
-        glyph.state = Glyph::kOutlined;
+        if (font_.GetGlyphOutline(ch, glyph.metrics, size, glyph.records.data()) != size) {
+            glyph.state = Glyph::kUnreadable;
+            return glyph;
+        }
     }
-    queried_[ch].store(true, std::memory_order_release);
+    glyph.state = Glyph::kOutlined;
     return glyph;
 }
 
@@ -143,23 +139,19 @@ void TrueTypeOutliner::DrawString(GlyphOutlineCache& glyphs, const char* text, d
             penX = 0;
             continue;
         }
-        const GlyphOutlineCache::Glyph& glyph = glyphs.Query(ch);
+        GlyphOutlineCache::Glyph& glyph = glyphs.Query(ch);
         // The metrics of a failed query are not trusted: such a character takes no room.
         if (glyph.state == GlyphOutlineCache::Glyph::kMissing) continue;
         if (glyph.state == GlyphOutlineCache::Glyph::kUnreadable) break;
         if (!glyph.records.empty()) {
             try {
-                const auto flatten = [this](const std::vector<uint8_t>& records, std::vector<int32_t>& points,
-                                            std::vector<int>& counts) {
-                    FlattenRecords(records.data(), static_cast<uint32_t>(records.size()), points, counts);
-                };
-                if (glyphs.FlattenOnce(ch, subdivisionDepth_, flatten)) {
-                    EmitAtPen(glyph.points, glyph.counts, penX, penY);
-                } else {
-                    // Another depth than the cached contours': flattened for this string alone.
-                    flatten(glyph.records, glyphPoints_, counts_);
-                    EmitAtPen(glyphPoints_, counts_, penX, penY);
+                if (glyph.flattenedDepth != subdivisionDepth_) {
+                    glyph.flattenedDepth = 0;
+                    FlattenRecords(glyph.records.data(), static_cast<uint32_t>(glyph.records.size()), glyph.points,
+                                   glyph.counts);
+                    glyph.flattenedDepth = subdivisionDepth_;
                 }
+                EmitAtPen(glyph.points, glyph.counts, penX, penY);
             } catch (const std::bad_alloc&) {
                 // The glyph is skipped; the text goes on with the next character.
             }

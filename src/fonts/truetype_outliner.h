@@ -4,10 +4,8 @@
 #define DOZEVUV_FONTS_TRUETYPE_OUTLINER_H
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "base/limits.h"
@@ -21,10 +19,8 @@ int32_t RoundFixed(Fixed value);
 int32_t FixedIntegerPart(Fixed value);
 
 // The glyphs a face has delivered, per character byte: the native records and metrics of its
-// queries, and the contours first flattened from them. Each glyph is queried on its first use
-// and kept for the life of the cache; the face is the caller's. Several threads may share a
-// cache: the face is asked under the cache's lock, and a glyph, once queried and once
-// flattened, never changes again.
+// queries, and the contours last flattened from them. Each glyph is queried on its first use
+// and kept for the life of the cache; the face is the caller's. One cache serves one thread.
 class GlyphOutlineCache {
 public:
     struct Glyph {
@@ -44,35 +40,12 @@ public:
 
     explicit GlyphOutlineCache(GlyphFont& font) : font_(font) {}
     // The glyph of ch, queried from the face (size, then data) on its first use.
-    const Glyph& Query(uint8_t ch);
-    // Flattens the queried glyph of ch once, by flatten(records, points, counts) at depth; true
-    // when its contours are those of depth, false when they were flattened at another depth.
-    // Throws what flatten throws, leaving the glyph unflattened.
-    template <typename Flatten>
-    bool FlattenOnce(uint8_t ch, int depth, Flatten flatten);
+    Glyph& Query(uint8_t ch);
 
 private:
     GlyphFont& font_;
     std::array<Glyph, 256> glyphs_;
-    // Per glyph, set once it stops changing (release) and read before it is used (acquire).
-    std::array<std::atomic<bool>, 256> queried_{};
-    std::array<std::atomic<bool>, 256> flattened_{};
-    std::mutex mutex_;
 };
-
-template <typename Flatten>
-bool GlyphOutlineCache::FlattenOnce(uint8_t ch, int depth, Flatten flatten) {
-    Glyph& glyph = glyphs_[ch];
-    if (!flattened_[ch].load(std::memory_order_acquire)) {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        if (!flattened_[ch].load(std::memory_order_relaxed)) {
-            flatten(glyph.records, glyph.points, glyph.counts);
-            glyph.flattenedDepth = depth;
-            flattened_[ch].store(true, std::memory_order_release);
-        }
-    }
-    return glyph.flattenedDepth == depth;
-}
 
 // One flattened glyph as it leaves the outliner: contourCount closed contours of counts[i]
 // points, (x, y) glyph units; a point lies at (double(x + penX) * scale, double(y + penY) * scale)

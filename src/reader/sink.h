@@ -11,9 +11,9 @@
 #define DOZEVUV_CALL
 #endif
 
-// Every operation is called inside qvReadFile, on its calling thread; no result is used.
-// Coordinates, radii and widths are host units; point arrays are (x, y) pairs, valid only during
-// the call. The default bodies do nothing, so a host overrides only what it draws.
+// Every operation is called synchronously inside qvReadFile; no result is used. Coordinates,
+// radii and widths are host units; point arrays are (x, y) pairs, valid only during the call.
+// The default bodies do nothing, so a host overrides only what it draws.
 class IReaderSink {
 public:
     /* slot 0 */ virtual void DOZEVUV_CALL DrawLine(int x1, int y1, int x2, int y2) {

@@ -19,7 +19,6 @@ inline constexpr int kPathCapacity = 260;
 
 struct RenderContext {
     IReaderSink* sink;
-    int threads;                          // threads a pass may draw with; 0: as the machine has
     double unitFactor;                    // host units per drawing unit
     char fontFolder[kPathCapacity];       // SHX font folder; empty: the current directory
     char defaultFontName[kPathCapacity];  // font for styles without a font file

@@ -9,7 +9,6 @@
 #include "reader/sink.h"
 #include "render/aci_palette.h"
 #include "render/entity_geometry.h"
-#include "render/parallel_render.h"
 #include "text/text_render.h"
 
 namespace dozevuv {
@@ -24,16 +23,6 @@ const LayerRecord* FindLayer(const DrawingDatabase& database, uint32_t layerId) 
         if (database.layers[i].id == layerId) return &database.layers[i];
     }
     return nullptr;
-}
-
-// The record at offset into header and body, offset moved past it; false at the end of the
-// store or at a record that is not whole, where every walk of a store ends. The walk keeps its
-// place in offset, not in the store, so walks on several threads never meet.
-bool NextRecord(const EntityStore& store, uint32_t& offset, EntityHeader& header, EntityBodyBuffer& body) {
-    if (store.count == 0 || offset >= store.used) return false;
-    if (ReadRecordAt(store, offset, header, &body) == 0 || header.id == 0) return false;
-    offset = header.nextOffset;
-    return true;
 }
 
 template <std::size_t N>
@@ -62,12 +51,13 @@ void WalkBlock(DrawingDatabase& database, RenderContext& context, int blockIndex
         return;
     }
     // Block names are unique, so the walk by index is the walk by name.
-    const EntityStore& store = database.blocks[blockIndex].store;
+    EntityStore& store = database.blocks[blockIndex].store;
     EntityHeader header;
     EntityBodyBuffer body;
     context.walking.set(blockIndex);
     ++context.depth;
-    for (uint32_t offset = 0; NextRecord(store, offset, header, body);) {
+    for (uint32_t id = NavigateStore(store, &header, &body, kNavFirst); id != 0;
+         id = NavigateStore(store, &header, &body, kNavNext)) {
         // Once the budget is spent, this walk and every later one below model space ends.
         context.blockWork += BlockWork(header, &body);
         if (context.blockWork > context.blockWorkLimit) break;
@@ -156,24 +146,18 @@ int64_t BlockWorkLimit(uint32_t sourceSize) {
     return bySize > limits::kMinBlockWork ? bySize : limits::kMinBlockWork;
 }
 
-uint32_t RenderModelSpaceRun(DrawingDatabase& database, RenderContext& context, uint32_t begin, uint32_t end) {
-    EntityHeader header;
-    EntityBodyBuffer body;
-    uint32_t offset = begin;
-    while (offset < end && NextRecord(database.modelSpace, offset, header, body)) {
-        RenderEntity(database, context, header, &body, BlockTransform{});
-    }
-    return offset;
-}
-
 void RenderModelSpace(DrawingDatabase& database, RenderContext& context) {
     if (database.live == 0 || context.sink == nullptr) return;
     context.depth = 0;
     context.walking.reset();
     context.blockWork = 0;
     context.blockWorkLimit = BlockWorkLimit(database.sourceSize);
-    if (RenderModelSpaceInParallel(database, context)) return;
-    RenderModelSpaceRun(database, context, 0, database.modelSpace.used);
+    EntityHeader header;
+    EntityBodyBuffer body;
+    for (uint32_t id = NavigateEntities(database, nullptr, &header, &body, kNavFirst); id != 0;
+         id = NavigateEntities(database, nullptr, &header, &body, kNavNext)) {
+        RenderEntity(database, context, header, &body, BlockTransform{});
+    }
 }
 
 }  // namespace dozevuv

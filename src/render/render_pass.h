@@ -11,9 +11,6 @@ namespace dozevuv {
 
 // Draws every model-space entity of a live database into context.sink.
 void RenderModelSpace(DrawingDatabase& database, RenderContext& context);
-// Draws the model-space records that start in [begin, end) of its store, in stored order, from
-// begin, which must be where a record starts; returns the offset where it stopped.
-uint32_t RenderModelSpaceRun(DrawingDatabase& database, RenderContext& context, uint32_t begin, uint32_t end);
 // Draws one entity (the caller's copies of its header and body) under the transform.
 void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeader header, const void* body,
                   BlockTransform transform);

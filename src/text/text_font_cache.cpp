@@ -1,5 +1,5 @@
 // TextFontCache: SHX lookups by file name and SHX files by path, each read from disk once per
-// read, and the TrueType faces of the read with their outlined glyphs.
+// read, and the one TrueType face of the read with its outlined glyphs.
 #include "text/text_font_cache.h"
 
 #include <cstring>
@@ -47,31 +47,13 @@ std::shared_ptr<const ShxFontData> TextFontCache::RememberShxName(std::string_vi
 TrueTypeTextRenderer& TextFontCache::TrueTypeRenderer(const LogFontA& logFont) {
     if (!renderer_ || std::memcmp(&logFont, &logFont_, sizeof logFont) != 0) {
         renderer_.reset();
-        glyphs_ = nullptr;
-        if (!faces_) faces_ = std::make_shared<TrueTypeFaces>();
-        glyphs_ = &faces_->Glyphs(logFont);
+        glyphs_.reset();
+        face_ = TrueTypeOutliner::CreateFace(logFont);
+        glyphs_ = std::make_unique<GlyphOutlineCache>(*face_);
         renderer_ = std::make_unique<TrueTypeTextRenderer>(logFont, nullptr, 0.0, 0.0, 0.0, 0.0);
         logFont_ = logFont;
     }
     return *renderer_;
-}
-
-void TextFontCache::ShareTrueTypeFaces(TextFontCache& owner) {
-    if (!owner.faces_) owner.faces_ = std::make_shared<TrueTypeFaces>();
-    renderer_.reset();
-    glyphs_ = nullptr;
-    faces_ = owner.faces_;
-}
-
-GlyphOutlineCache& TextFontCache::TrueTypeFaces::Glyphs(const LogFontA& logFont) {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    for (const Face& face : faces_) {
-        if (std::memcmp(&face.logFont, &logFont, sizeof logFont) == 0) return *face.glyphs;
-    }
-    Face face{logFont, TrueTypeOutliner::CreateFace(logFont), nullptr};
-    face.glyphs = std::make_unique<GlyphOutlineCache>(*face.font);
-    faces_.push_back(std::move(face));
-    return *faces_.back().glyphs;
 }
 
 }  // namespace dozevuv

@@ -1,11 +1,9 @@
 // TextFontCache: the fonts one read has loaded, kept for the rest of that read and released
-// with it. It belongs to one render context; the contexts of one read's threads may share its
-// TrueType faces, but reads never share anything, across threads or in time.
+// with it. It belongs to one render context, so reads never share it, across threads or in time.
 #ifndef DOZEVUV_TEXT_TEXT_FONT_CACHE_H
 #define DOZEVUV_TEXT_TEXT_FONT_CACHE_H
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,32 +29,12 @@ public:
     // for a name that names no file. Returns the font, null when there is none.
     std::shared_ptr<const ShxFontData> RememberShxName(std::string_view fileName, const char* path);
 
-    // The renderer of the TrueType face described, made on first use, and the glyphs outlined
-    // from that face; another description replaces the renderer.
+    // The renderer of the TrueType face described and the glyphs it has outlined, made on
+    // first use; another description replaces both.
     TrueTypeTextRenderer& TrueTypeRenderer(const LogFontA& logFont);
     GlyphOutlineCache& TrueTypeGlyphs() { return *glyphs_; }
 
-    // From now on the TrueType faces and glyphs are those of owner, which the render contexts
-    // of one read's threads share; each thread keeps its own renderer.
-    void ShareTrueTypeFaces(TextFontCache& owner);
-
 private:
-    // The TrueType faces of a read, each made once on first use, with its glyphs; safe to use
-    // from several threads.
-    class TrueTypeFaces {
-    public:
-        GlyphOutlineCache& Glyphs(const LogFontA& logFont);
-
-    private:
-        struct Face {
-            LogFontA logFont;
-            std::unique_ptr<GlyphFont> font;
-            std::unique_ptr<GlyphOutlineCache> glyphs;
-        };
-        std::mutex mutex_;
-        std::vector<Face> faces_;
-    };
-
     struct ShxName {
         std::string fileName;
         std::shared_ptr<const ShxFontData> font;
@@ -68,9 +46,9 @@ private:
 
     std::vector<ShxName> shxNames_;
     std::vector<ShxFile> shxFiles_;
-    std::shared_ptr<TrueTypeFaces> faces_;
     LogFontA logFont_{};
-    GlyphOutlineCache* glyphs_ = nullptr;
+    std::unique_ptr<GlyphFont> face_;
+    std::unique_ptr<GlyphOutlineCache> glyphs_;
     std::unique_ptr<TrueTypeTextRenderer> renderer_;
 };
 
