@@ -89,15 +89,20 @@ void MoveTo(GroupReader& reader, const unsigned char* next) {
 constexpr uint64_t kEveryByte = 0x0101010101010101u;
 constexpr uint64_t kHighBits = 0x8080808080808080u;
 
+// The LF and CR bytes of word as their high bits; bits above the lowest may be false alarms.
+uint64_t LineBreakBytes(uint64_t word) {
+    const uint64_t lf = word ^ (kEveryByte * '\n');
+    const uint64_t cr = word ^ (kEveryByte * '\r');
+    // A zero byte of lf or cr sets its high bit.
+    return (((lf - kEveryByte) & ~lf) | ((cr - kEveryByte) & ~cr)) & kHighBits;
+}
+
 // The first LF or CR in [p, end), or end; eight bytes at a time while eight remain.
 const unsigned char* FindLineBreak(const unsigned char* p, const unsigned char* end) {
     for (; end - p >= 8; p += 8) {
         uint64_t word;
         std::memcpy(&word, p, sizeof word);
-        const uint64_t lf = word ^ (kEveryByte * '\n');
-        const uint64_t cr = word ^ (kEveryByte * '\r');
-        // A zero byte of lf or cr sets its high bit; bits above the first may be false alarms.
-        const uint64_t hits = (((lf - kEveryByte) & ~lf) | ((cr - kEveryByte) & ~cr)) & kHighBits;
+        const uint64_t hits = LineBreakBytes(word);
         if (hits != 0) return p + (std::countr_zero(hits) >> 3);
     }
     while (p < end && *p != '\n' && *p != '\r') ++p;
@@ -123,9 +128,7 @@ const unsigned char* ReadLineAt(const unsigned char* p, const unsigned char* end
             uint64_t word;
             std::memcpy(&word, p, sizeof word);
             std::memcpy(destination + n, &word, sizeof word);
-            const uint64_t lf = word ^ (kEveryByte * '\n');
-            const uint64_t cr = word ^ (kEveryByte * '\r');
-            const uint64_t hits = (((lf - kEveryByte) & ~lf) | ((cr - kEveryByte) & ~cr)) & kHighBits;
+            const uint64_t hits = LineBreakBytes(word);
             if (hits != 0) {
                 const int before = std::countr_zero(hits) >> 3;
                 p += before;
