@@ -30,7 +30,9 @@ static_assert(limits::kMaxDxfFileSize <= INT32_MAX - 2 * static_cast<long>(kWind
 // size of the file (read error, file shortened, a directory) makes the bytes read the whole
 // file, so that every loop of the readers still ends at "the end of the file".
 void FillWindow(GroupReader& reader) {
-    const std::size_t got = std::fread(reader.window, 1, kWindowSize, reader.file.get());
+    const std::size_t got = reader.partSource != nullptr
+                                ? reader.partSource->Read(reader.windowStart, reader.window, kWindowSize)
+                                : std::fread(reader.window, 1, kWindowSize, reader.file.get());
     reader.windowLength = static_cast<int32_t>(got);
     if (got < static_cast<std::size_t>(kWindowSize) && reader.windowStart + reader.windowLength < reader.fileSize) {
         reader.fileSize = reader.windowStart + reader.windowLength;
@@ -522,7 +524,7 @@ enum class RestAnswer { kUnread, kMayHold, kHoldsNone };
 RestAnswer ScanRestInParts(const GroupReader& reader, const LineMatch& match, const ValueProbe& probe) {
     const int32_t from = reader.windowStart + reader.windowLength;
     const int32_t rest = reader.fileSize - from;
-    const SearchShape& shape = reader.searchShape;
+    const PartShape& shape = reader.searchShape;
     const int64_t parts = std::min<int64_t>(shape.threads, rest / std::max(shape.partBytes, 1));
     if (parts < 2) return RestAnswer::kUnread;
     std::vector<std::unique_ptr<OffsetReader>> files;
@@ -603,7 +605,7 @@ void ReturnTo(GroupReader& reader, const SearchStart& start) {
     reader.position = start.position;
     if (reader.windowStart == start.windowStart && reader.windowLength == start.windowLength) return;
     reader.fileSize = start.fileSize;
-    if (std::fseek(reader.file.get(), static_cast<long>(start.windowStart), SEEK_SET) != 0) {
+    if (reader.partSource == nullptr && std::fseek(reader.file.get(), static_cast<long>(start.windowStart), SEEK_SET) != 0) {
         reader.windowStart = reader.position;
         reader.windowLength = 0;
         reader.fileSize = std::min(reader.fileSize, reader.position);
@@ -658,9 +660,42 @@ std::unique_ptr<GroupReader> OpenGroupReader(const char* path) {
 
     FillWindow(*reader);
     reader->vertexBudget = reader->fileSize / limits::kMinPlanarVertexBytes;
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxSearchThreads);
+    reader->lowestVertexBudget = reader->vertexBudget;
+    const unsigned processors = std::thread::hardware_concurrency();
+    const unsigned threads = std::clamp(processors, 1u, kMaxSearchThreads);
     reader->searchShape = {static_cast<int>(threads), kSearchAloneBytes, kSearchPartBytes};
+    const unsigned entityThreads = std::min(processors > 1 ? processors - 1 : 0u, kMaxEntityThreads);
+    reader->entityShape = {static_cast<int>(entityThreads), kEntityAloneBytes, kEntityPartBytes};
     return reader;
+}
+
+std::unique_ptr<GroupReader> OpenPartReader(const OffsetReader& source, int32_t fileSize, uint32_t sectionState,
+                                            int64_t vertexBudget, int32_t position) {
+    std::unique_ptr<GroupReader> reader;
+    try {
+        reader = std::make_unique<GroupReader>();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    reader->partSource = &source;
+    reader->searchShape = {1, kSearchAloneBytes, kSearchPartBytes};
+    reader->entityShape = {0, kEntityAloneBytes, kEntityPartBytes};
+    PlacePartReader(*reader, fileSize, sectionState, vertexBudget, position);
+    return reader;
+}
+
+void PlacePartReader(GroupReader& reader, int32_t fileSize, uint32_t sectionState, int64_t vertexBudget,
+                     int32_t position) {
+    reader.fileSize = std::max(fileSize, 0);
+    reader.sectionState = sectionState;
+    reader.tableKind = 0;
+    reader.blockOpen = 0;
+    reader.vertexBudget = vertexBudget;
+    reader.lowestVertexBudget = vertexBudget;
+    const int32_t at = std::clamp(position, 0, reader.fileSize);
+    reader.position = reader.windowStart = at;
+    reader.markPosition = static_cast<uint32_t>(at);
+    FillWindow(reader);
 }
 
 int CloseGroupReader(std::unique_ptr<GroupReader>& reader) {
@@ -723,7 +758,8 @@ int RestorePosition(GroupReader& reader) {
     reader.position = static_cast<int32_t>(reader.markPosition);
     const int64_t offset = static_cast<int64_t>(reader.markPosition) - reader.windowStart;
     if (offset >= 0 && offset < reader.windowLength) return 1;
-    if (std::fseek(reader.file.get(), static_cast<long>(reader.markPosition), SEEK_SET) != 0) {
+    if (reader.partSource == nullptr &&
+        std::fseek(reader.file.get(), static_cast<long>(reader.markPosition), SEEK_SET) != 0) {
         // The bytes from the mark on cannot be had: the file ends at the mark.
         reader.windowStart = reader.position;
         reader.windowLength = 0;

@@ -15,22 +15,30 @@ class IReaderSink;
 
 namespace dozevuv {
 
+class OffsetReader;
+
 inline constexpr int kWindowSize = 32768;
 inline constexpr int kCodeLineCapacity = 1024;
 inline constexpr int kValueCapacity = 2048;
-// How a search that reads a long way without finding its pair reads the rest of the file: once
-// it has read aloneBytes through the window, in parts of at least partBytes on up to threads
-// threads (the calling one among them).
-struct SearchShape {
+// How a long stretch of the file is read in parts on threads of its own: once aloneBytes are
+// read (or left) through the window, in parts of partBytes on up to threads threads.
+struct PartShape {
     int threads;
     int32_t aloneBytes;
     int32_t partBytes;
 };
-// The shape OpenGroupReader sets: a few threads, after what most searches never pass, in parts
-// worth a thread's start.
+// The search shape OpenGroupReader sets, for a search that reads a long way without finding its
+// pair (threads count the calling one): a few threads, after what most searches never pass, in
+// parts worth a thread's start.
 inline constexpr unsigned kMaxSearchThreads = 4;
 inline constexpr int32_t kSearchAloneBytes = 8 * kWindowSize;
 inline constexpr int32_t kSearchPartBytes = 2 << 20;
+// The entity shape, for the rest of the file from the start of an ENTITIES section (threads
+// read beside the calling one): parts small enough that those read ahead stay a small share of
+// what the drawing takes in memory.
+inline constexpr unsigned kMaxEntityThreads = 4;
+inline constexpr int32_t kEntityAloneBytes = 1 << 20;
+inline constexpr int32_t kEntityPartBytes = 128 << 10;
 
 // SectionKind, as kept in sectionState.
 enum SectionKind : uint32_t {
@@ -56,6 +64,8 @@ struct FileCloser {
 
 struct GroupReader {
     std::unique_ptr<std::FILE, FileCloser> file;
+    // A reader of part of the file (OpenPartReader) has no stream: it reads its windows here.
+    const OffsetReader* partSource;
     int32_t fileSize;
     uint32_t markPosition;
     uint32_t sectionState;
@@ -75,13 +85,27 @@ struct GroupReader {
     // limits::kMinPlanarVertexBytes at the start, so that all arrays together stay in
     // proportion to the file, however many entities ask for the rest of it.
     int64_t vertexBudget;
-    // How the searches of this read go through a long rest of the file.
-    SearchShape searchShape;
+    // The lowest the budget has been, so that a part read with an assumed budget can tell
+    // whether any count would have been refused with less.
+    int64_t lowestVertexBudget;
+    // How the searches of this read go through a long rest of the file, and how the entities of
+    // a long ENTITIES section are read.
+    PartShape searchShape;
+    PartShape entityShape;
 };
 
 // Opens the file ("rb") and fills the first window; null when it cannot be opened. A read
 // that yields fewer bytes than the file's size (read error, a directory) ends the file there.
 std::unique_ptr<GroupReader> OpenGroupReader(const char* path);
+// A reader of part of the file for another thread: reads through source, stands at position in
+// the section, with no block open, and takes the file's size and the vertex budget given; it
+// never reads in parts itself. Null when the memory cannot be had. Released by dropping it,
+// never by CloseGroupReader.
+std::unique_ptr<GroupReader> OpenPartReader(const OffsetReader& source, int32_t fileSize, uint32_t sectionState,
+                                            int64_t vertexBudget, int32_t position);
+// Places a part reader anew, as OpenPartReader leaves a new one, keeping its window and source.
+void PlacePartReader(GroupReader& reader, int32_t fileSize, uint32_t sectionState, int64_t vertexBudget,
+                     int32_t position);
 // Closes the file and releases the reader; 1 on success, 0 for null.
 int CloseGroupReader(std::unique_ptr<GroupReader>& reader);
 // Reads the next line into destination (capacity bytes with the NUL); CR bytes are dropped,

@@ -84,24 +84,28 @@ void ParseDxf(DrawingDatabase& database, const char* path, IReaderSink* sink) {
     if (!path) return;
     std::unique_ptr<GroupReader> reader = OpenGroupReader(path);
     if (!reader) return;
-    reader->progressSink = sink;
-    reader->highestReported = 0;
-    database.sourceSize = static_cast<uint32_t>(reader->fileSize);
+    ParseDxf(database, *reader, sink);
+    CloseGroupReader(reader);
+}
 
-    uint32_t kind = RecognizeSection(*reader);
+void ParseDxf(DrawingDatabase& database, GroupReader& reader, IReaderSink* sink) {
+    reader.progressSink = sink;
+    reader.highestReported = 0;
+    database.sourceSize = static_cast<uint32_t>(reader.fileSize);
+
+    uint32_t kind = RecognizeSection(reader);
     // OBJECTS ends the reading: what follows it (thumbnails and the like) is never drawn.
     while (kind != kSectionNone && kind != kSectionObjects) {
-        const int32_t sectionStart = reader->position;
-        ReadSection(database, *reader, kind);
+        const int32_t sectionStart = reader.position;
+        ReadSection(database, reader, kind);
         // A section reader never leaves the reader before the section it was given; if one
         // did, the next search would find the same section again and never end.
-        if (reader->position < sectionStart) break;
-        kind = RecognizeSection(*reader);
+        if (reader.position < sectionStart) break;
+        kind = RecognizeSection(reader);
     }
 
     if (sink) sink->SetProgress(100);
-    reader->highestReported = 100;
-    CloseGroupReader(reader);
+    reader.highestReported = 100;
 }
 
 }  // namespace dozevuv

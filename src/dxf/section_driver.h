@@ -15,6 +15,9 @@ struct DrawingDatabase;
 // Fills the database from the file; sends rising SetProgress values and a final 100 to sink
 // (which may be null). Reads nothing when the file cannot be opened.
 void ParseDxf(DrawingDatabase& database, const char* path, IReaderSink* sink);
+// The same through a reader opened on the file (OpenGroupReader) and not read from yet; the
+// caller closes it.
+void ParseDxf(DrawingDatabase& database, GroupReader& reader, IReaderSink* sink);
 // Finds the next (0, "SECTION") and its name; the SectionKind, 0 when there is none.
 uint32_t RecognizeSection(GroupReader& reader);
 // Sends the percentage of the mark position when it rises above what was sent before.

@@ -66,6 +66,8 @@ int FinishEntity(GroupReader& reader, bool inBlock, int result) {
 
 }  // namespace
 
+bool IsReadKindName(const char* name) { return FindKindReader(name) != nullptr; }
+
 void ResetParsedEntity(ParsedEntity& entity) {
     // The names are only ever read up to their terminator, so emptying them is clearing them;
     // this runs once per entity, and the two buffers are a kilobyte.

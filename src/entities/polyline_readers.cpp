@@ -28,6 +28,7 @@ void AllocateVertices(GroupReader& reader, const GroupPair& pair, std::vector<Pl
         return;
     }
     reader.vertexBudget -= count;
+    reader.lowestVertexBudget = std::min(reader.lowestVertexBudget, reader.vertexBudget);
 }
 
 // Gives back to the budget the vertices the file really delivered: only the overstated part

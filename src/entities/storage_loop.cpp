@@ -11,18 +11,12 @@
 #include "database/drawing_database.h"
 #include "database/entity_store.h"
 #include "dxf/section_driver.h"
+#include "entities/entity_parts.h"
 #include "entities/entity_reader.h"
 #include "entities/name_lookup.h"
 
 namespace dozevuv {
 namespace {
-
-// The reused buffers of one loop: the parsed entity and record, and the block lookup buffer.
-struct StorageBuffers {
-    ParsedEntity entity;
-    ParsedEntityData data;
-    BlockRecord block;
-};
 
 uint32_t StyleIdOrNone(const DrawingDatabase& database, const char* styleName) {
     return styleName[0] != '\0' ? TextStyleIdByName(database, styleName) : 0;
@@ -52,9 +46,19 @@ void CopyPoint(double (&destination)[3], const double (&source)[3]) {
     std::memcpy(destination, source, sizeof destination);
 }
 
-void StoreParsed(DrawingDatabase& database, uint32_t blockId, StorageBuffers& buffers) {
-    const ParsedEntity& entity = buffers.entity;
-    EntityHeader header;
+// The body of record in prepared.body, cleared with its padding first.
+template <typename Body>
+Body& ClearedBody(PreparedEntity& prepared) {
+    Body& body = *reinterpret_cast<Body*>(&prepared.body);
+    Clear(body);
+    return body;
+}
+
+}  // namespace
+
+bool PrepareEntity(const DrawingDatabase& database, const ParsedEntity& entity, const ParsedEntityData& data,
+                   PreparedEntity& prepared) {
+    EntityHeader& header = prepared.header;
     Clear(header);
     header.kind = entity.kind;
     header.colour = entity.colour;
@@ -64,16 +68,16 @@ void StoreParsed(DrawingDatabase& database, uint32_t blockId, StorageBuffers& bu
     if (entity.layerName[0] != '\0') header.layerId = LayerIdByName(database, entity.layerName);
     if (entity.linetypeName[0] != '\0') header.linetypeId = LinetypeIdByName(database, entity.linetypeName);
 
-    std::visit(
-        [&](auto& record) {
+    return std::visit(
+        [&](const auto& record) {
             using Record = std::decay_t<decltype(record)>;
             if constexpr (std::is_same_v<Record, LineBody> || std::is_same_v<Record, PointBody> ||
                           std::is_same_v<Record, CircleBody> || std::is_same_v<Record, ArcBody> ||
                           std::is_same_v<Record, EllipseBody> || std::is_same_v<Record, SolidBody>) {
-                AddEntity(database, blockId, header, &record);
+                std::memcpy(static_cast<void*>(&prepared.body), &record, sizeof record);
+                return true;
             } else if constexpr (std::is_same_v<Record, TextRecord>) {
-                TextBody body;
-                Clear(body);
+                TextBody& body = ClearedBody<TextBody>(prepared);
                 CopyPoint(body.insertion, record.insertion);
                 body.height = record.height;
                 body.rotation = record.rotation;
@@ -84,10 +88,9 @@ void StoreParsed(DrawingDatabase& database, uint32_t blockId, StorageBuffers& bu
                 CopyPoint(body.alignment, record.alignment);
                 body.styleId = StyleIdOrNone(database, record.styleName);
                 CopyText(body.text, record.text);
-                AddEntity(database, blockId, header, &body);
+                return true;
             } else if constexpr (std::is_same_v<Record, MTextRecord>) {
-                MTextBody body;
-                Clear(body);
+                MTextBody& body = ClearedBody<MTextBody>(prepared);
                 CopyPoint(body.insertion, record.insertion);
                 CopyPoint(body.direction, record.direction);
                 body.height = record.height;
@@ -99,68 +102,88 @@ void StoreParsed(DrawingDatabase& database, uint32_t blockId, StorageBuffers& bu
                 body.lineSpacingStyle = record.lineSpacingStyle;
                 body.styleId = StyleIdOrNone(database, record.styleName);
                 CopyText(body.text, record.text);
-                AddEntity(database, blockId, header, &body);
+                return true;
             } else if constexpr (std::is_same_v<Record, InsertRecord>) {
-                InsertBody body;
-                Clear(body);
+                InsertBody& body = ClearedBody<InsertBody>(prepared);
                 CopyPoint(body.insertion, record.insertion);
                 CopyPoint(body.scale, record.scale);
                 body.rotation = record.rotation;
-                body.blockId = BlockIdByName(database, buffers.block, record.blockName);
-                // The render pass finds a block defined after the INSERT by this name.
-                if (body.blockId == 0) CopyText(body.blockName, record.blockName);
-                AddEntity(database, blockId, header, &body);
+                // Looked up when stored; the name stays only when no block has it.
+                CopyText(body.blockName, record.blockName);
+                return true;
             } else if constexpr (std::is_same_v<Record, DimensionRecord>) {
-                DimensionBody body;
-                Clear(body);
+                DimensionBody& body = ClearedBody<DimensionBody>(prepared);
                 body.dimType = record.dimType;
                 CopyPoint(body.point13, record.point13);
                 CopyPoint(body.point14, record.point14);
                 body.textRotation = record.textRotation;
                 CopyPoint(body.defPoint, record.defPoint);
                 CopyPoint(body.point12, record.point12);
-                body.blockId = BlockIdByName(database, buffers.block, record.blockName);
-                RaiseDimBlockNumber(database, record.blockName);
+                CopyText(prepared.dimensionBlockName, record.blockName);
                 if (record.dimStyleName[0] != '\0') body.dimStyleId = DimStyleIdByName(database, record.dimStyleName);
                 CopyText(body.text, record.text);
-                AddEntity(database, blockId, header, &body);
+                return true;
             } else if constexpr (std::is_same_v<Record, PolylineRecord>) {
-                PolylineBody body;
-                Clear(body);
-                body.vertices = record.vertices.data();
+                PolylineBody& body = ClearedBody<PolylineBody>(prepared);
+                body.vertices = const_cast<PolylineVertex*>(record.vertices.data());
                 body.vertexCount = static_cast<uint32_t>(record.vertices.size());
                 body.flags = record.flags;
-                AddEntity(database, blockId, header, &body);
+                return true;
             } else if constexpr (std::is_same_v<Record, LwPolylineRecord>) {
-                LwPolylineBody body;
-                Clear(body);
-                body.vertices = record.vertices.data();
+                LwPolylineBody& body = ClearedBody<LwPolylineBody>(prepared);
+                body.vertices = const_cast<PlanarVertex*>(record.vertices.data());
                 body.vertexCount = static_cast<uint32_t>(record.vertices.size());
                 body.flags = record.flags;
                 body.constantWidth = record.constantWidth;
-                AddEntity(database, blockId, header, &body);
+                return true;
             } else if constexpr (std::is_same_v<Record, LeaderRecord>) {
-                LeaderBody body;
-                Clear(body);
-                body.vertices = record.vertices.data();
+                LeaderBody& body = ClearedBody<LeaderBody>(prepared);
+                body.vertices = const_cast<PlanarVertex*>(record.vertices.data());
                 body.vertexCount = static_cast<uint32_t>(record.vertices.size());
-                AddEntity(database, blockId, header, &body);
+                return true;
+            } else {
+                // HATCH, and the empty record, store nothing.
+                return false;
             }
-            // HATCH, and the empty record, store nothing.
         },
-        buffers.data);
+        data);
+}
+
+void StorePrepared(DrawingDatabase& database, uint32_t blockId, PreparedEntity& prepared, BlockRecord& lookup) {
+    if (prepared.header.kind == kKindInsert) {
+        InsertBody& body = prepared.body.insert;
+        body.blockId = BlockIdByName(database, lookup, body.blockName);
+        // The render pass finds a block defined after the INSERT by this name.
+        if (body.blockId != 0) std::memset(body.blockName, 0, sizeof body.blockName);
+    } else if (prepared.header.kind == kKindDimension) {
+        prepared.body.dimension.blockId = BlockIdByName(database, lookup, prepared.dimensionBlockName);
+        RaiseDimBlockNumber(database, prepared.dimensionBlockName);
+    }
+    AddEntity(database, blockId, prepared.header, &prepared.body);
+}
+
+void StoreParsed(DrawingDatabase& database, uint32_t blockId, StorageBuffers& buffers) {
+    if (PrepareEntity(database, buffers.entity, buffers.data, buffers.prepared)) {
+        StorePrepared(database, blockId, buffers.prepared, buffers.block);
+    }
     // AddEntity keeps its own copy of any vertex array; the parsed one goes now.
     buffers.data.emplace<std::monostate>();
 }
 
-}  // namespace
-
-void StoreEntities(DrawingDatabase& database, GroupReader& reader, uint32_t blockId) {
-    StorageBuffers buffers{};
-    while (ReadEntity(reader, buffers.entity, buffers.data) != 0) {
+bool StoreEntitiesUntil(DrawingDatabase& database, GroupReader& reader, uint32_t blockId, int32_t until,
+                        StorageBuffers& buffers) {
+    while (reader.position < until) {
+        if (ReadEntity(reader, buffers.entity, buffers.data) == 0) return false;
         StoreParsed(database, blockId, buffers);
         ReportProgress(reader);
     }
+    return true;
+}
+
+void StoreEntities(DrawingDatabase& database, GroupReader& reader, uint32_t blockId) {
+    if (blockId == 0 && StoreEntitiesInParts(database, reader)) return;
+    StorageBuffers buffers{};
+    StoreEntitiesUntil(database, reader, blockId, INT32_MAX, buffers);
 }
 
 void SkipEntities(GroupReader& reader) {

@@ -1,19 +1,54 @@
 // StoreEntities: reads the entities of the ENTITIES section or of one block, resolves their
-// names to ids and stores them.
+// names to ids and stores them, each as its own preparation then storing would.
 #ifndef DOZEVUV_ENTITIES_STORAGE_LOOP_H
 #define DOZEVUV_ENTITIES_STORAGE_LOOP_H
 
 #include <cstdint>
 
+#include "database/entity_records.h"
+#include "database/table_records.h"
 #include "dxf/group_reader.h"
+#include "entities/parsed_entity.h"
 
 namespace dozevuv {
 
 struct DrawingDatabase;
 
+// An entity ready to be stored: header and body with the table names resolved. Block names
+// wait for StorePrepared, because storing entities can add blocks: an INSERT's stays in its
+// body, a DIMENSION's is kept beside it. Vertex arrays are still the parsed record's.
+struct PreparedEntity {
+    EntityHeader header;
+    EntityBodyBuffer body;
+    char dimensionBlockName[kDimensionBlockNameCapacity];
+};
+
+// The reused buffers of one storage loop: the parsed entity and record, the record prepared
+// from them, and the block lookup buffer.
+struct StorageBuffers {
+    ParsedEntity entity;
+    ParsedEntityData data;
+    PreparedEntity prepared;
+    BlockRecord block;
+};
+
+// Prepares the parsed entity; only reads the database's tables, so it may run beside a thread
+// that stores. False for records that store nothing (HATCH, no record).
+bool PrepareEntity(const DrawingDatabase& database, const ParsedEntity& entity, const ParsedEntityData& data,
+                   PreparedEntity& prepared);
+// Resolves the block name through lookup and stores the entity (AddEntity).
+void StorePrepared(DrawingDatabase& database, uint32_t blockId, PreparedEntity& prepared, BlockRecord& lookup);
+// Prepares and stores the entity in buffers, then drops its parsed record.
+void StoreParsed(DrawingDatabase& database, uint32_t blockId, StorageBuffers& buffers);
+
 // Stores entities into model space (blockId 0) or the block with that id until ReadEntity
-// finds no further entity; progress is reported after every entity.
+// finds no further entity; progress is reported after every entity. A long ENTITIES section
+// is read ahead in parts on threads of its own (entity_parts.h).
 void StoreEntities(DrawingDatabase& database, GroupReader& reader, uint32_t blockId);
+// The same one entity after another on this thread, until ReadEntity finds no further entity
+// (false) or the reader stands at or past until (true).
+bool StoreEntitiesUntil(DrawingDatabase& database, GroupReader& reader, uint32_t blockId, int32_t until,
+                        StorageBuffers& buffers);
 // Reads the entities of the open block past without storing them anywhere (a block that the
 // database refused); progress is reported as for stored ones.
 void SkipEntities(GroupReader& reader);

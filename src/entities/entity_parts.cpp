@@ -1,0 +1,426 @@
+// Reading ENTITIES in parts. A part's thread finds the first line pair in it that opens an
+// entity of a kind that is read, and reads entities from there until one begins past the
+// part's end. The calling thread reads on its own until it stands where a part's first entity
+// begins; only then are the part's records stored, in order, and its reading goes on where the
+// part's reading stopped. A part that begins anywhere else (inside a POLYLINE, on a value line
+// that looks like a name) is passed over and read in place, so a damaged file is read exactly
+// as it is read one entity after another.
+#include "entities/entity_parts.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <utility>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "database/drawing_database.h"
+#include "database/entity_store.h"
+#include "dxf/section_driver.h"
+#include "entities/entity_reader.h"
+#include "entities/storage_loop.h"
+#include "platform/offset_reads.h"
+
+namespace dozevuv {
+namespace {
+
+// One part, as its thread leaves it. The records lie back to back: the mark after the entity
+// (uint32), the body's stored length (uint16), the header, the stored body and, for a
+// DIMENSION, its block name; an entity that stores nothing (HATCH) leaves only its mark and
+// kNothingStored, for its progress. A body's vertex array lies in vertices, and the body holds
+// its offset there in place of its address. A slot's buffers keep their memory from part to
+// part, so a part thread reuses what it allocated and nothing passes between the allocators of
+// different threads.
+struct Part {
+    int index = 0;
+    bool ready = false;
+    int32_t first = -1;      // where its first entity begins; -1 when none was read
+    int32_t next = 0;        // where the entity after its last one begins
+    int32_t fileSize = 0;    // the file's size as its reader ended
+    int64_t budgetSpent = 0; // of the vertex budget it started with
+    int64_t lowestBudget = 0;
+    std::vector<unsigned char> records;
+    std::vector<unsigned char> vertices;
+};
+
+constexpr uint16_t kNothingStored = UINT16_MAX;
+
+// What every part starts from: the state of the calling thread's reader when the parts began.
+struct PartPlan {
+    int32_t from;
+    int32_t partBytes;
+    int partCount;  // parts 1 .. partCount - 1; the calling thread reads the first on its own
+    int32_t fileSize;
+    uint32_t sectionState;
+    int64_t vertexBudget;
+
+    int32_t Begin(int index) const { return from + static_cast<int32_t>(int64_t{partBytes} * index); }
+    int32_t End(int index) const { return index + 1 == partCount ? fileSize : Begin(index + 1); }
+};
+
+// The parts between their threads and the calling one: a thread takes the next part while at
+// most slots parts are taken and not yet released, so memory holds a few parts whatever the
+// file's size. Mutex and condition variables only: they wake reliably on every runtime.
+class PartQueue {
+public:
+    PartQueue(int partCount, std::size_t slots) : partCount_(partCount), slots_(slots) {}
+
+    // The next part for a thread, or null once the queue stops or every part is taken.
+    Part* Take() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        takeable_.wait(lock, [this] {
+            return stopped_ || next_ >= partCount_ || next_ < released_ + static_cast<int>(slots_.size());
+        });
+        if (stopped_ || next_ >= partCount_) return nullptr;
+        Part& part = slots_[static_cast<std::size_t>(next_) % slots_.size()];
+        part.index = next_++;
+        part.ready = false;
+        return &part;
+    }
+    void Finish(Part& part) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            part.ready = true;
+        }
+        finished_.notify_all();
+    }
+    // The part once its thread has finished it.
+    Part& Wait(int index) {
+        Part& part = slots_[static_cast<std::size_t>(index) % slots_.size()];
+        std::unique_lock<std::mutex> lock(mutex_);
+        finished_.wait(lock, [&] { return part.index == index && part.ready; });
+        return part;
+    }
+    // Empties the part for the part that takes its slot next.
+    void Release(Part& part) {
+        part.records.clear();
+        part.vertices.clear();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            part.ready = false;
+            released_ = part.index + 1;
+        }
+        takeable_.notify_all();
+    }
+    void Stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopped_ = true;
+        }
+        takeable_.notify_all();
+    }
+    bool Stopped() const { return stopping_.load(std::memory_order_relaxed); }
+    void StopReading() { stopping_.store(true, std::memory_order_relaxed); }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable takeable_;
+    std::condition_variable finished_;
+    const int partCount_;
+    int next_ = 1;
+    int released_ = 1;
+    bool stopped_ = false;
+    std::atomic<bool> stopping_{false};
+    std::vector<Part> slots_;
+};
+
+// A code line that says 0: spaces, one zero, spaces.
+bool IsZeroCodeLine(const char* line) {
+    while (*line == ' ') ++line;
+    if (*line++ != '0') return false;
+    while (*line == ' ') ++line;
+    return *line == '\0';
+}
+
+// The start of the first line before end, after the line the reader stands in, that says 0 and
+// is followed by the name of a kind that is read; -1 when there is none.
+int32_t FindEntityStart(GroupReader& reader, int32_t end) {
+    // Names that are read are short: a longer line, cut here, never equals one.
+    char line[16];
+    ReadLine(reader, line, sizeof line);
+    int32_t previousStart = -1;
+    bool previousIsZero = false;
+    while (reader.position < end && reader.position < reader.fileSize) {
+        const int32_t lineStart = reader.position;
+        ReadLine(reader, line, sizeof line);
+        if (previousIsZero && IsReadKindName(line)) return previousStart;
+        previousIsZero = IsZeroCodeLine(line);
+        previousStart = lineStart;
+    }
+    return -1;
+}
+
+template <typename Value>
+void Put(std::vector<unsigned char>& out, const Value& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    out.insert(out.end(), bytes, bytes + sizeof value);
+}
+
+// The vertex array of a parsed POLYLINE, LWPOLYLINE or LEADER: (address, bytes); null otherwise.
+std::pair<const void*, std::size_t> VertexBytes(const ParsedEntityData& data) {
+    if (const auto* polyline = std::get_if<PolylineRecord>(&data)) {
+        return {polyline->vertices.data(), polyline->vertices.size() * sizeof(PolylineVertex)};
+    }
+    if (const auto* lwpolyline = std::get_if<LwPolylineRecord>(&data)) {
+        return {lwpolyline->vertices.data(), lwpolyline->vertices.size() * sizeof(PlanarVertex)};
+    }
+    if (const auto* leader = std::get_if<LeaderRecord>(&data)) {
+        return {leader->vertices.data(), leader->vertices.size() * sizeof(PlanarVertex)};
+    }
+    return {nullptr, 0};
+}
+
+// Appends the prepared record, with a copy of its vertex array.
+void AppendRecord(Part& part, uint32_t mark, PreparedEntity& prepared, const ParsedEntityData& data) {
+    const uint16_t length = StoredBodyLength(prepared.header.kind, &prepared.body);
+    const auto [vertices, vertexBytes] = VertexBytes(data);
+    if (vertices != nullptr) {
+        // All three bodies begin with the vertex address.
+        const uintptr_t offset = part.vertices.size();
+        const auto* bytes = static_cast<const unsigned char*>(vertices);
+        part.vertices.insert(part.vertices.end(), bytes, bytes + vertexBytes);
+        std::memcpy(static_cast<void*>(&prepared.body), &offset, sizeof offset);
+    }
+    Put(part.records, mark);
+    Put(part.records, length);
+    Put(part.records, prepared.header);
+    const auto* body = reinterpret_cast<const unsigned char*>(&prepared.body);
+    part.records.insert(part.records.end(), body, body + length);
+    if (prepared.header.kind == kKindDimension) Put(part.records, prepared.dimensionBlockName);
+}
+
+bool HasVertices(uint16_t kind) { return kind == kKindPolyline || kind == kKindLwPolyline || kind == kKindLeader; }
+
+// The buffers of one part thread, and its reader, placed anew for every part.
+struct PartBuffers {
+    ParsedEntity entity;
+    ParsedEntityData data;
+    PreparedEntity prepared;
+    std::unique_ptr<GroupReader> reader;
+};
+
+// Reads the part's entities into records. A part whose reading is cut short (no memory, the
+// queue stopping) keeps first at -1, and the calling thread reads it in place.
+void ReadPart(const PartPlan& plan, const OffsetReader& source, const DrawingDatabase& database, PartQueue& queue,
+              PartBuffers* buffers, Part& part) {
+    part.first = -1;
+    if (buffers == nullptr) return;
+    const int32_t end = plan.End(part.index);
+    std::unique_ptr<GroupReader>& reader = buffers->reader;
+    if (reader) {
+        PlacePartReader(*reader, plan.fileSize, plan.sectionState, plan.vertexBudget, plan.Begin(part.index));
+    } else {
+        reader = OpenPartReader(source, plan.fileSize, plan.sectionState, plan.vertexBudget, plan.Begin(part.index));
+        if (!reader) return;
+    }
+    const int32_t first = FindEntityStart(*reader, end);
+    if (first < 0) return;
+    reader->markPosition = static_cast<uint32_t>(first);
+    RestorePosition(*reader);
+    // The budget as it stands where the part's reading stops.
+    int64_t budget = reader->vertexBudget;
+    int64_t lowestBudget = reader->lowestVertexBudget;
+    try {
+        for (;;) {
+            if (queue.Stopped()) return;
+            const int32_t at = reader->position;
+            budget = reader->vertexBudget;
+            lowestBudget = reader->lowestVertexBudget;
+            // An entity that ends the section is left to the calling thread, which then stands
+            // where the section ends as it would have.
+            if (at >= end || ReadEntity(*reader, buffers->entity, buffers->data) == 0 ||
+                reader->sectionState != plan.sectionState) {
+                part.next = at;
+                break;
+            }
+            if (PrepareEntity(database, buffers->entity, buffers->data, buffers->prepared)) {
+                AppendRecord(part, reader->markPosition, buffers->prepared, buffers->data);
+            } else {
+                Put(part.records, reader->markPosition);
+                Put(part.records, kNothingStored);
+            }
+            buffers->data.emplace<std::monostate>();
+        }
+    } catch (const std::exception&) {
+        // No memory for the records or the vertices: the part is read in place.
+        return;
+    }
+    part.fileSize = reader->fileSize;
+    part.budgetSpent = plan.vertexBudget - budget;
+    part.lowestBudget = lowestBudget;
+    part.first = first;
+}
+
+void ReadParts(const PartPlan& plan, const OffsetReader& source, const DrawingDatabase& database, PartQueue& queue) {
+    std::unique_ptr<PartBuffers> buffers;
+    try {
+        buffers = std::make_unique<PartBuffers>();
+    } catch (const std::bad_alloc&) {
+        // Parts are still taken and finished, unread, so that the calling thread never waits
+        // for one that no thread reads.
+    }
+    while (Part* part = queue.Take()) {
+        ReadPart(plan, source, database, queue, buffers.get(), *part);
+        queue.Finish(*part);
+    }
+}
+
+// Whether the part's records from at on are those the calling thread would read standing at
+// at: the same file size, and no count that the budget left to the calling thread would have
+// refused. A part entered after its first entity must have spent none of its budget: every
+// entity up to there then gave back all it spent, whatever budget it had.
+bool Continues(const Part& part, const PartPlan& plan, const GroupReader& reader, int32_t at) {
+    if (part.first < 0 || part.fileSize != reader.fileSize) return false;
+    if (at != part.first && part.budgetSpent != 0) return false;
+    return part.lowestBudget >= plan.vertexBudget - reader.vertexBudget;
+}
+
+// Stores the part's records after the reader's position at as reading them one after another
+// stores them: all of them when at is where the first begins, else those after the record
+// that ends at at. False, with nothing stored, when no record ends there.
+bool StorePart(DrawingDatabase& database, GroupReader& reader, const Part& part, const PartPlan& plan, int32_t at,
+               StorageBuffers& buffers) {
+    PreparedEntity& prepared = buffers.prepared;
+    const unsigned char* p = part.records.data();
+    const unsigned char* const end = p + part.records.size();
+    bool storing = at == part.first;
+    while (p < end) {
+        uint32_t mark;
+        uint16_t length;
+        std::memcpy(&mark, p, sizeof mark);
+        p += sizeof mark;
+        std::memcpy(&length, p, sizeof length);
+        p += sizeof length;
+        const bool stores = length != kNothingStored;
+        if (stores) {
+            std::memcpy(&prepared.header, p, sizeof prepared.header);
+            p += sizeof prepared.header;
+            std::memcpy(static_cast<void*>(&prepared.body), p, length);
+            p += length;
+            if (prepared.header.kind == kKindDimension) {
+                std::memcpy(prepared.dimensionBlockName, p, sizeof prepared.dimensionBlockName);
+                p += sizeof prepared.dimensionBlockName;
+            }
+        }
+        if (!storing) {
+            // The reader went through the part's first entities on its own (it began inside
+            // an entity that the part begins after, such as a POLYLINE's SEQEND).
+            storing = mark == static_cast<uint32_t>(at);
+            continue;
+        }
+        if (stores) {
+            if (HasVertices(prepared.header.kind)) {
+                uintptr_t offset;
+                std::memcpy(&offset, &prepared.body, sizeof offset);
+                const unsigned char* vertices = part.vertices.data() + offset;
+                std::memcpy(static_cast<void*>(&prepared.body), &vertices, sizeof vertices);
+            }
+            StorePrepared(database, 0, prepared, buffers.block);
+        }
+        reader.markPosition = mark;
+        ReportProgress(reader);
+    }
+    if (!storing) return false;
+    const int64_t budgetBefore = reader.vertexBudget;
+    reader.vertexBudget = budgetBefore - part.budgetSpent;
+    reader.lowestVertexBudget =
+        std::min(reader.lowestVertexBudget, part.lowestBudget - (plan.vertexBudget - budgetBefore));
+    return true;
+}
+
+// The calling thread's side: reads on its own up to the next part that begins where it will
+// stand, stores that part, and goes on after it; at the end of the section the reader stands
+// where reading alone leaves it.
+void StoreInOrder(DrawingDatabase& database, GroupReader& reader, const PartPlan& plan, PartQueue& queue,
+                  StorageBuffers& buffers) {
+    int32_t at = reader.position;
+    bool readerElsewhere = false;  // the reader still stands where the last stored part began
+    int index = 1;
+    for (;;) {
+        Part* part = nullptr;
+        while (index < plan.partCount) {
+            Part& candidate = queue.Wait(index);
+            if (candidate.first >= at) {
+                part = &candidate;
+                break;
+            }
+            queue.Release(candidate);
+            ++index;
+        }
+        const int32_t target = part != nullptr ? part->first : INT32_MAX;
+        if (at < target) {
+            if (readerElsewhere) {
+                reader.markPosition = static_cast<uint32_t>(at);
+                RestorePosition(reader);
+                readerElsewhere = false;
+            }
+            const bool more = StoreEntitiesUntil(database, reader, 0, target, buffers);
+            at = reader.position;
+            // With no part left the target is beyond every position: only the section's end stops.
+            if (!more) return;
+        }
+        if (Continues(*part, plan, reader, at) && StorePart(database, reader, *part, plan, at, buffers)) {
+            at = part->next;
+            readerElsewhere = true;
+        }
+        queue.Release(*part);
+        ++index;
+    }
+}
+
+}  // namespace
+
+bool StoreEntitiesInParts(DrawingDatabase& database, GroupReader& reader) {
+    const PartShape& shape = reader.entityShape;
+    if (shape.threads < 1 || shape.partBytes < 1 || reader.sectionState != kSectionEntities) return false;
+    const int64_t rest = int64_t{reader.fileSize} - reader.position;
+    if (rest < shape.aloneBytes) return false;
+    const int64_t partCount = rest / shape.partBytes;
+    if (partCount < 2) return false;
+    const PartPlan plan{reader.position, shape.partBytes, static_cast<int>(partCount), reader.fileSize,
+                        reader.sectionState, reader.vertexBudget};
+
+    const auto threadCount = static_cast<std::size_t>(std::min<int64_t>(shape.threads, partCount - 1));
+    std::unique_ptr<PartQueue> queue;
+    std::unique_ptr<StorageBuffers> buffers;
+    std::vector<std::unique_ptr<OffsetReader>> sources;
+    std::vector<std::thread> threads;
+    try {
+        queue = std::make_unique<PartQueue>(plan.partCount, 2 * threadCount);
+        buffers = std::make_unique<StorageBuffers>();
+        for (std::size_t k = 0; k < threadCount; ++k) sources.push_back(std::make_unique<OffsetReader>(reader.file.get()));
+        threads.reserve(threadCount);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (std::size_t k = 0; k < threadCount; ++k) {
+        try {
+            threads.emplace_back(ReadParts, std::cref(plan), std::cref(*sources[k]), std::cref(database),
+                                 std::ref(*queue));
+        } catch (const std::system_error&) {
+            break;  // the threads started read every part
+        }
+    }
+    if (threads.empty()) return false;
+    // The part threads end before this returns, however it returns.
+    const struct Joiner {
+        PartQueue& queue;
+        std::vector<std::thread>& threads;
+        ~Joiner() {
+            queue.StopReading();
+            queue.Stop();
+            for (std::thread& thread : threads) thread.join();
+        }
+    } joiner{*queue, threads};
+    StoreInOrder(database, reader, plan, *queue, *buffers);
+    return true;
+}
+
+}  // namespace dozevuv
