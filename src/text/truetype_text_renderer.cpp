@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "base/host_units.h"
 #include "reader/sink.h"
@@ -51,6 +54,75 @@ void StoreHostPoints(std::size_t coordinates, int* out, Map map) {
         out[i] = pair[0];
         out[i + 1] = pair[1];
     }
+}
+#endif
+
+#if defined(__SSE2__) && defined(__GNUC__)
+// Four points at a time where the processor has AVX2, decided when the program runs. Each lane
+// takes the operations of the two-point path in the same order, and no fused multiply-add is
+// enabled here, so the integers are the same.
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// The glyph's mapping as doubles, for the four-point path to make its lanes from.
+struct QuadMapping {
+    double penX, penY, scale, originX, originY, unitFactor, cosAngle, sinAngle;
+    bool rotated;
+};
+
+__attribute__((target("avx2"))) void StoreHostQuad(__m256d first, __m256d second, int* out) {
+    const __m128i low = _mm256_cvttpd_epi32(first);
+    const __m128i high = _mm256_cvttpd_epi32(second);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), high);
+    const __m128i marks = _mm_set1_epi32(INT32_MIN);
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi32(low, marks), _mm_cmpeq_epi32(high, marks))) == 0) return;
+    double values[8];
+    _mm256_storeu_pd(values, first);
+    _mm256_storeu_pd(values + 4, second);
+    for (int k = 0; k < 8; ++k) {
+        if (out[k] == INT32_MIN) out[k] = ToHostInt(values[k]);
+    }
+}
+
+// (x, y) of two points in drawing units, x in the even lanes.
+__attribute__((target("avx2"))) __m256d ScaledQuad(const int32_t* points, __m256d pen, __m256d scale) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(points));
+    return _mm256_mul_pd(_mm256_add_pd(_mm256_cvtepi32_pd(units), pen), scale);
+}
+
+// Maps whole runs of four points; returns how many coordinates it did (a multiple of 8).
+__attribute__((target("avx2"))) std::size_t MapQuads(const int32_t* points, std::size_t coordinates, int* out,
+                                                     const QuadMapping& m) {
+    const __m256d pen = _mm256_set_pd(m.penY, m.penX, m.penY, m.penX);
+    const __m256d scale = _mm256_set1_pd(m.scale);
+    const __m256d origin = _mm256_set_pd(m.originY, m.originX, m.originY, m.originX);
+    const __m256d unitFactor = _mm256_set1_pd(m.unitFactor);
+    std::size_t i = 0;
+    if (!m.rotated) {
+        for (; i + 8 <= coordinates; i += 8) {
+            const __m256d first = _mm256_mul_pd(_mm256_add_pd(origin, ScaledQuad(points + i, pen, scale)), unitFactor);
+            const __m256d second =
+                _mm256_mul_pd(_mm256_add_pd(origin, ScaledQuad(points + i + 4, pen, scale)), unitFactor);
+            StoreHostQuad(first, second, out + i);
+        }
+        return i;
+    }
+    const __m256d alongX = _mm256_set_pd(m.sinAngle, m.cosAngle, m.sinAngle, m.cosAngle);
+    const __m256d alongY = _mm256_set_pd(m.cosAngle, -m.sinAngle, m.cosAngle, -m.sinAngle);
+    for (; i + 8 <= coordinates; i += 8) {
+        __m256d host[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m256d point = ScaledQuad(points + i + 4 * half, pen, scale);
+            const __m256d turned = _mm256_add_pd(_mm256_mul_pd(_mm256_unpacklo_pd(point, point), alongX),
+                                                 _mm256_mul_pd(_mm256_unpackhi_pd(point, point), alongY));
+            host[half] = _mm256_mul_pd(_mm256_add_pd(turned, origin), unitFactor);
+        }
+        StoreHostQuad(host[0], host[1], out + i);
+    }
+    return i;
 }
 #endif
 
@@ -121,7 +193,22 @@ void TrueTypeTextRenderer::MapPoints(const FlattenedGlyph& glyph, std::size_t co
 #if defined(__SSE2__)
 // Each lane takes the operations of MapPoints in the same order, so the integers are the same.
 void TrueTypeTextRenderer::MapPointPairs(const FlattenedGlyph& glyph, std::size_t coordinates, int* out) const {
-    const int32_t* points = glyph.points;
+#if defined(__GNUC__)
+    if (HasAvx2()) {
+        const QuadMapping mapping{static_cast<double>(glyph.penX), static_cast<double>(glyph.penY),
+                                  glyph.scale, originX_, originY_, unitFactor_, cosAngle_, sinAngle_,
+                                  textAngle_ != 0.0};
+        const std::size_t done = MapQuads(glyph.points, coordinates, out, mapping);
+        // The last points, fewer than four, go two at a time.
+        MapPairs(glyph, glyph.points + done, coordinates - done, out + done);
+        return;
+    }
+#endif
+    MapPairs(glyph, glyph.points, coordinates, out);
+}
+
+void TrueTypeTextRenderer::MapPairs(const FlattenedGlyph& glyph, const int32_t* points, std::size_t coordinates,
+                                    int* out) const {
     const __m128d pen = _mm_set_pd(static_cast<double>(glyph.penY), static_cast<double>(glyph.penX));
     const __m128d scale = _mm_set1_pd(glyph.scale);
     const __m128d origin = _mm_set_pd(originY_, originX_);

@@ -24,9 +24,11 @@ private:
     // Host integers of the glyph's coordinates, out[i] for points[i], one coordinate at a time.
     void MapPoints(const FlattenedGlyph& glyph, std::size_t coordinates, int* out) const;
 #if defined(__SSE2__)
-    // The same two points at a time, glyph unit and pen added as doubles: only for pens within
-    // kExactPen of the origin, for which that sum is exact.
+    // The same four points at a time where the processor allows, else two, glyph unit and pen
+    // added as doubles: only for pens within kExactPen of the origin, for which that sum is exact.
     void MapPointPairs(const FlattenedGlyph& glyph, std::size_t coordinates, int* out) const;
+    // Two points at a time, from points on.
+    void MapPairs(const FlattenedGlyph& glyph, const int32_t* points, std::size_t coordinates, int* out) const;
 #endif
 
     IReaderSink* sink_;
