@@ -1,7 +1,8 @@
 // ShxTextRenderer: SHX strokes placed on the drawing (mirror, rotation, origin, unit factor)
-// and sent as DrawLine; stroke ends stay doubles until the one truncation at the host call.
+// and sent as DrawLine; each stroke end is placed as doubles and truncated once.
 #include "text/shx_text_renderer.h"
 
+#include <bit>
 #include <cmath>
 
 #include "base/host_units.h"
@@ -25,19 +26,30 @@ ShxTextRenderer::ShxTextRenderer(IReaderSink* sink, double originX, double origi
       cosAngle_(std::cos(textAngle)),
       sinAngle_(std::sin(textAngle)) {}
 
+ShxTextRenderer::HostEnd ShxTextRenderer::Place(double x, double y) const {
+    return {ToHostInt((x * cosAngle_ - y * sinAngle_ + originX_) * unitFactor_),
+            ToHostInt((x * sinAngle_ + y * cosAngle_ + originY_) * unitFactor_)};
+}
+
 void ShxTextRenderer::MoveTo(double x, double y) {
     if (generationFlags_ == kMirroredInX) x = -x;
-    strokeStartX_ = (x * cosAngle_ - y * sinAngle_ + originX_) * unitFactor_;
-    strokeStartY_ = (x * sinAngle_ + y * cosAngle_ + originY_) * unitFactor_;
+    // A stroke mostly starts where the last one ended, and the same point places the same.
+    if (lastEndPlaced_ && std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(lastEndX_) &&
+        std::bit_cast<uint64_t>(y) == std::bit_cast<uint64_t>(lastEndY_)) {
+        strokeStart_ = lastEnd_;
+        return;
+    }
+    strokeStart_ = Place(x, y);
 }
 
 void ShxTextRenderer::LineTo(double x, double y) {
     if (generationFlags_ == kMirroredInX) x = -x;
-    const double endX = (x * cosAngle_ - y * sinAngle_ + originX_) * unitFactor_;
-    const double endY = (x * sinAngle_ + y * cosAngle_ + originY_) * unitFactor_;
-    if (sink_ != nullptr) {
-        sink_->DrawLine(ToHostInt(strokeStartX_), ToHostInt(strokeStartY_), ToHostInt(endX), ToHostInt(endY));
-    }
+    const HostEnd end = Place(x, y);
+    if (sink_ != nullptr) sink_->DrawLine(strokeStart_.x, strokeStart_.y, end.x, end.y);
+    lastEndX_ = x;
+    lastEndY_ = y;
+    lastEnd_ = end;
+    lastEndPlaced_ = true;
 }
 
 }  // namespace dozevuv

@@ -2,6 +2,8 @@
 #ifndef DOZEVUV_TEXT_SHX_TEXT_RENDERER_H
 #define DOZEVUV_TEXT_SHX_TEXT_RENDERER_H
 
+#include <cstdint>
+
 #include "fonts/shx_font.h"
 
 class IReaderSink;
@@ -18,11 +20,21 @@ public:
     void SetGenerationFlags(int flags) { generationFlags_ = flags; }
 
 private:
+    struct HostEnd {
+        int32_t x, y;
+    };
+    // The host integers of a point already mirrored.
+    HostEnd Place(double x, double y) const;
+
     IReaderSink* sink_;
     double originX_, originY_;
     double unitFactor_;
     double cosAngle_, sinAngle_;
-    double strokeStartX_ = 0.0, strokeStartY_ = 0.0;
+    HostEnd strokeStart_{0, 0};
+    // The last stroke's end, mirrored, and where it was placed.
+    double lastEndX_ = 0.0, lastEndY_ = 0.0;
+    HostEnd lastEnd_{0, 0};
+    bool lastEndPlaced_ = false;
     int generationFlags_ = 0;
 };
 
