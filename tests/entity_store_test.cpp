@@ -176,6 +176,28 @@ TEST(EntityStore, RecordMustEndStrictlyBelowCapacity) {
     EXPECT_EQ(AppendRecord(store, header, body, 8), 0) << "a released store takes nothing";
 }
 
+TEST(EntityStore, ReserveKeepsRecordsAndZeroFillsTheRest) {
+    EntityStore store{};
+    ASSERT_EQ(InitStore(store, 300), 1);
+    EntityHeader header = Header(kKindLine);
+    uint8_t body[100];
+    std::memset(body, 0xCD, sizeof body);
+    ASSERT_EQ(AppendRecord(store, header, body, sizeof body), 1);
+    const std::vector<uint8_t> before(store.memory, store.memory + store.used);
+    EXPECT_EQ(ReserveStore(store, 100), 1) << "a smaller capacity is already there";
+    EXPECT_EQ(store.capacity, 300u);
+    ASSERT_EQ(ReserveStore(store, 1u << 20), 1);
+    EXPECT_EQ(store.capacity, 1u << 20);
+    EXPECT_EQ(std::vector<uint8_t>(store.memory, store.memory + store.used), before);
+    EXPECT_EQ(std::count(store.memory + store.used, store.memory + store.capacity, 0),
+              static_cast<std::ptrdiff_t>(store.capacity - store.used));
+    // Appending goes on without a growth step.
+    ASSERT_EQ(AppendRecord(store, header, body, sizeof body), 1);
+    EXPECT_EQ(store.capacity, 1u << 20);
+    ReleaseStore(store);
+    EXPECT_EQ(ReserveStore(store, 4096), 0) << "a released store reserves nothing";
+}
+
 TEST(EntityStore, UnstorableEntitiesConsumeNoId) {
     DatabaseHandle db = CreateDatabase();
     const LineBody body = Line(1);

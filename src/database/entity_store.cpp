@@ -38,6 +38,18 @@ int InitStore(EntityStore& store, uint32_t capacity) {
     return 1;
 }
 
+int ReserveStore(EntityStore& store, uint32_t capacity) {
+    if (store.memory == nullptr) return 0;
+    if (capacity <= store.capacity) return 1;
+    auto* memory = static_cast<uint8_t*>(std::calloc(capacity, 1));
+    if (memory == nullptr) return 0;
+    std::memcpy(memory, store.memory, store.used);
+    std::free(store.memory);
+    store.memory = memory;
+    store.capacity = capacity;
+    return 1;
+}
+
 void ReleaseStore(EntityStore& store) {
     std::free(store.memory);
     store = EntityStore{};

@@ -28,6 +28,11 @@ struct EntityStore {
 
 // Allocates capacity zero-filled bytes; 1, or 0 when the memory cannot be had.
 int InitStore(EntityStore& store, uint32_t capacity);
+// Makes the store's capacity at least capacity, its bytes zero-filled past those in use, moved
+// to a new allocation; 1, or 0 with the store as it was when the memory cannot be had. A large
+// zero-filled allocation takes memory only as it is written, so reserving the most that a
+// section may need costs nothing until it does and spares the growth steps.
+int ReserveStore(EntityStore& store, uint32_t capacity);
 // Frees the store's bytes (not the vertex arrays of its records).
 void ReleaseStore(EntityStore& store);
 // Frees the vertex array of every POLYLINE, LEADER and LWPOLYLINE record of the store, once.

@@ -181,7 +181,16 @@ bool StoreEntitiesUntil(DrawingDatabase& database, GroupReader& reader, uint32_t
 }
 
 void StoreEntities(DrawingDatabase& database, GroupReader& reader, uint32_t blockId) {
-    if (blockId == 0 && StoreEntitiesInParts(database, reader)) return;
+    if (blockId == 0) {
+        // Records take fewer bytes than their groups in nearly every file; a store that needs
+        // more goes on growing step by step.
+        const int64_t rest = int64_t{reader.fileSize} - reader.position;
+        const int64_t wanted = int64_t{database.modelSpace.used} + rest;
+        if (rest >= kEntityAloneBytes && wanted < int64_t{UINT32_MAX}) {
+            ReserveStore(database.modelSpace, static_cast<uint32_t>(wanted));
+        }
+        if (StoreEntitiesInParts(database, reader)) return;
+    }
     StorageBuffers buffers{};
     StoreEntitiesUntil(database, reader, blockId, INT32_MAX, buffers);
 }
