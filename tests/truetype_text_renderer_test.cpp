@@ -44,6 +44,22 @@ TEST(TrueTypeTextRenderer, HostIntegersTruncateSaturateAndDropNaN) {
     EXPECT_EQ(ToHostInt(-std::nan("")), 0);
 }
 
+// The two-at-once conversion, for every pair of values in and out of range, either coordinate
+// alone needing the one-at-a-time decision.
+TEST(TrueTypeTextRenderer, HostIntegerPairsAreTheirCoordinatesConvertedAlone) {
+    const double values[] = {2.9, -2.9, -0.0, 2147483647.5, 1e300, -2147483648.0, -2147483648.9, -2147483647.9,
+                             -std::numeric_limits<double>::infinity(), std::nan(""), 12345.75};
+    for (const double x : values) {
+        for (const double y : values) {
+            int32_t hostX = 1;
+            int32_t hostY = 1;
+            ToHostInts(x, y, hostX, hostY);
+            EXPECT_EQ(hostX, ToHostInt(x)) << x << ", " << y;
+            EXPECT_EQ(hostY, ToHostInt(y)) << x << ", " << y;
+        }
+    }
+}
+
 TEST(TrueTypeTextRenderer, OneGlyphIsOnePolyPolygon) {
     test::RecordingSink sink;
     TrueTypeTextRenderer renderer(Face("Arial"), &sink, 10.0, 20.0, 40.0, 0.0);

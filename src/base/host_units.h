@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace dozevuv {
 
 // Clamped first and chosen last, so the compiler can use min, max and a mask or conditional
@@ -14,6 +18,20 @@ inline int32_t ToHostInt(double value) {
     const double clamped = low < 2147483647.0 ? low : 2147483647.0;
     const int32_t truncated = static_cast<int32_t>(clamped);
     return value == value ? truncated : 0;
+}
+
+// A point's two coordinates as ToHostInt makes them. With SSE2 both are truncated by one
+// instruction, whose answer agrees wherever it is not INT32_MIN (its mark for values out of
+// range and NaN); only then does ToHostInt decide.
+inline void ToHostInts(double x, double y, int32_t& hostX, int32_t& hostY) {
+#if defined(__SSE2__)
+    const __m128i truncated = _mm_cvttpd_epi32(_mm_set_pd(y, x));
+    hostX = _mm_cvtsi128_si32(truncated);
+    hostY = _mm_cvtsi128_si32(_mm_shuffle_epi32(truncated, 1));
+    if (hostX != INT32_MIN && hostY != INT32_MIN) return;
+#endif
+    hostX = ToHostInt(x);
+    hostY = ToHostInt(y);
 }
 
 }  // namespace dozevuv

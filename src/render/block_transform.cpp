@@ -21,7 +21,9 @@ HostPoint PointMapper::Map(double x, double y) const {
     double tx = 0.0;
     double ty = 0.0;
     Transform(x, y, tx, ty);
-    return HostPoint{ToHostInt(tx * unitFactor_), ToHostInt(ty * unitFactor_)};
+    HostPoint point;
+    ToHostInts(tx * unitFactor_, ty * unitFactor_, point.x, point.y);
+    return point;
 }
 
 void TransformPoint(const BlockTransform& t, double x, double y, double& outX, double& outY) {

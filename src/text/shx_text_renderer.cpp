@@ -27,8 +27,10 @@ ShxTextRenderer::ShxTextRenderer(IReaderSink* sink, double originX, double origi
       sinAngle_(std::sin(textAngle)) {}
 
 ShxTextRenderer::HostEnd ShxTextRenderer::Place(double x, double y) const {
-    return {ToHostInt((x * cosAngle_ - y * sinAngle_ + originX_) * unitFactor_),
-            ToHostInt((x * sinAngle_ + y * cosAngle_ + originY_) * unitFactor_)};
+    HostEnd end;
+    ToHostInts((x * cosAngle_ - y * sinAngle_ + originX_) * unitFactor_,
+               (x * sinAngle_ + y * cosAngle_ + originY_) * unitFactor_, end.x, end.y);
+    return end;
 }
 
 void ShxTextRenderer::MoveTo(double x, double y) {
