@@ -87,6 +87,13 @@ uint32_t NavigateBlocks(DrawingDatabase& database, uint32_t mode, BlockRecord& b
     return block.id;
 }
 
+uint32_t SelectBlockByName(DrawingDatabase& database, const char* name) {
+    const int index = BlockIndexByName(database, name);
+    if (index < 0) return 0;
+    database.blockCursor = static_cast<uint32_t>(index);
+    return database.blocks[index].id;
+}
+
 int BlockIndexById(const DrawingDatabase& database, uint32_t id) {
     for (uint32_t i = 0; i < database.blockCount; ++i) {
         if (database.blocks[i].id == id) return static_cast<int>(i);

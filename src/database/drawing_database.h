@@ -56,6 +56,9 @@ uint32_t FindTableRecord(DrawingDatabase& database, uint32_t kind, uint32_t mode
 uint32_t AddTableRecord(DrawingDatabase& database, uint32_t kind, const void* record);
 // Block navigation (mode compared as a whole value); the id found, 0 if none.
 uint32_t NavigateBlocks(DrawingDatabase& database, uint32_t mode, BlockRecord& block);
+// The id of the block named name, with the block cursor moved to it (NavigateBlocks by name
+// without the copy of the record); 0 when there is none.
+uint32_t SelectBlockByName(DrawingDatabase& database, const char* name);
 int BlockIndexById(const DrawingDatabase& database, uint32_t id);
 int BlockIndexByName(const DrawingDatabase& database, const char* name);
 // Adds a block (its id and store are ignored) with an empty store; the new id, 0 if refused.

@@ -322,7 +322,7 @@ bool StorePart(DrawingDatabase& database, GroupReader& reader, const Part& part,
                 const unsigned char* vertices = part.vertices.data() + offset;
                 std::memcpy(static_cast<void*>(&prepared.body), &vertices, sizeof vertices);
             }
-            StorePrepared(database, 0, prepared, buffers.block);
+            StorePrepared(database, 0, prepared);
         }
         reader.markPosition = mark;
         ReportProgress(reader);

@@ -22,12 +22,6 @@ uint32_t StyleIdOrNone(const DrawingDatabase& database, const char* styleName) {
     return styleName[0] != '\0' ? TextStyleIdByName(database, styleName) : 0;
 }
 
-// Looks the block up by name; the block cursor moves to it when it is found.
-uint32_t BlockIdByName(DrawingDatabase& database, BlockRecord& buffer, const char* name) {
-    CopyText(buffer.name, name);
-    return NavigateBlocks(database, kNavByName, buffer);
-}
-
 // Keeps dimBlockNumber above every "*D<n>" that a DIMENSION names, so a block generated later
 // never takes a name the file uses. Any name counts, whatever its first two characters.
 void RaiseDimBlockNumber(DrawingDatabase& database, const char* blockName) {
@@ -149,14 +143,16 @@ bool PrepareEntity(const DrawingDatabase& database, const ParsedEntity& entity, 
         data);
 }
 
-void StorePrepared(DrawingDatabase& database, uint32_t blockId, PreparedEntity& prepared, BlockRecord& lookup) {
+void StorePrepared(DrawingDatabase& database, uint32_t blockId, PreparedEntity& prepared) {
+    // Block lookups move the block cursor, as they always have.
     if (prepared.header.kind == kKindInsert) {
         InsertBody& body = prepared.body.insert;
-        body.blockId = BlockIdByName(database, lookup, body.blockName);
-        // The render pass finds a block defined after the INSERT by this name.
-        if (body.blockId != 0) std::memset(body.blockName, 0, sizeof body.blockName);
+        body.blockId = SelectBlockByName(database, body.blockName);
+        // The render pass finds a block defined after the INSERT by this name. The body is
+        // stored up to the name's end, so an emptied name stores as none.
+        if (body.blockId != 0) body.blockName[0] = '\0';
     } else if (prepared.header.kind == kKindDimension) {
-        prepared.body.dimension.blockId = BlockIdByName(database, lookup, prepared.dimensionBlockName);
+        prepared.body.dimension.blockId = SelectBlockByName(database, prepared.dimensionBlockName);
         RaiseDimBlockNumber(database, prepared.dimensionBlockName);
     }
     AddEntity(database, blockId, prepared.header, &prepared.body);
@@ -164,7 +160,7 @@ void StorePrepared(DrawingDatabase& database, uint32_t blockId, PreparedEntity& 
 
 void StoreParsed(DrawingDatabase& database, uint32_t blockId, StorageBuffers& buffers) {
     if (PrepareEntity(database, buffers.entity, buffers.data, buffers.prepared)) {
-        StorePrepared(database, blockId, buffers.prepared, buffers.block);
+        StorePrepared(database, blockId, buffers.prepared);
     }
     // AddEntity keeps its own copy of any vertex array; the parsed one goes now.
     buffers.data.emplace<std::monostate>();

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "database/entity_records.h"
-#include "database/table_records.h"
 #include "dxf/group_reader.h"
 #include "entities/parsed_entity.h"
 
@@ -23,21 +22,20 @@ struct PreparedEntity {
     char dimensionBlockName[kDimensionBlockNameCapacity];
 };
 
-// The reused buffers of one storage loop: the parsed entity and record, the record prepared
-// from them, and the block lookup buffer.
+// The reused buffers of one storage loop: the parsed entity and record, and the record
+// prepared from them.
 struct StorageBuffers {
     ParsedEntity entity;
     ParsedEntityData data;
     PreparedEntity prepared;
-    BlockRecord block;
 };
 
 // Prepares the parsed entity; only reads the database's tables, so it may run beside a thread
 // that stores. False for records that store nothing (HATCH, no record).
 bool PrepareEntity(const DrawingDatabase& database, const ParsedEntity& entity, const ParsedEntityData& data,
                    PreparedEntity& prepared);
-// Resolves the block name through lookup and stores the entity (AddEntity).
-void StorePrepared(DrawingDatabase& database, uint32_t blockId, PreparedEntity& prepared, BlockRecord& lookup);
+// Resolves the block name and stores the entity (AddEntity).
+void StorePrepared(DrawingDatabase& database, uint32_t blockId, PreparedEntity& prepared);
 // Prepares and stores the entity in buffers, then drops its parsed record.
 void StoreParsed(DrawingDatabase& database, uint32_t blockId, StorageBuffers& buffers);
 
