@@ -1,5 +1,5 @@
 // Creation, destruction and the block list of the DrawingDatabase. The record is one zero-filled
-// heap block; destruction releases every vertex array and store exactly once before it goes.
+// heap block; destruction releases the vertex arrays and every store exactly once before it goes.
 #include "database/drawing_database.h"
 
 #include <cstdlib>
@@ -21,8 +21,7 @@ void DatabaseDeleter::operator()(DrawingDatabase* database) const {
     if (database == nullptr) return;
     // Cleared first so that a render pass reached from here draws nothing.
     database->live = 0;
-    ReleaseVertexArrays(database->modelSpace);
-    for (uint32_t i = 0; i < database->blockCount; ++i) ReleaseVertexArrays(database->blocks[i].store);
+    ReleaseVertexPool(database->vertices);
     ReleaseStore(database->modelSpace);
     for (uint32_t i = 0; i < database->blockCount; ++i) ReleaseStore(database->blocks[i].store);
     std::free(database);

@@ -8,6 +8,7 @@
 
 #include "database/entity_store.h"
 #include "database/table_records.h"
+#include "database/vertex_pool.h"
 
 namespace dozevuv {
 
@@ -34,6 +35,7 @@ struct DrawingDatabase {
     uint32_t live;
     double dimArrowSize;
     uint32_t sourceSize;  // bytes of the file read into it; bounds the work of drawing it
+    VertexPool vertices;  // the vertex arrays of every store's records
 };
 
 // Releases every store and vertex array of a database (DestroyDatabase's work).

@@ -1,9 +1,9 @@
-// Numbering and storing entities, and the ownership of their vertex arrays: a stored POLYLINE,
-// LEADER or LWPOLYLINE owns a heap copy of its vertices, released once with the database.
+// Numbering and storing entities, and the copies of their vertex arrays: a stored POLYLINE,
+// LEADER or LWPOLYLINE points at a copy of its vertices in the database's vertex pool,
+// released with the database.
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <type_traits>
 
 #include "database/drawing_database.h"
 #include "render/dimension_block.h"
@@ -12,32 +12,22 @@ namespace dozevuv {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* memory) const { std::free(memory); }
-};
-template <typename Vertex>
-using VertexArray = std::unique_ptr<Vertex[], FreeDeleter>;
-
-// A heap copy of count vertices; false only when the memory cannot be had. No vertices give
-// no array.
-template <typename Vertex>
-bool CopyVertices(const Vertex* source, uint32_t count, VertexArray<Vertex>& copy) {
-    copy.reset();
-    if (count == 0) return true;
-    if (source == nullptr) return false;
-    copy.reset(static_cast<Vertex*>(std::malloc(sizeof(Vertex) * count)));
-    if (!copy) return false;
-    std::memcpy(copy.get(), source, sizeof(Vertex) * count);
-    return true;
-}
-
-// Points the body at its own copy of the vertices; the copy is held by owner until the record
-// is stored.
-template <typename Body, typename Vertex>
-bool TakeVertexCopy(void* body, VertexArray<Vertex>& owner) {
+// Points the body at a copy of its vertices in the database's pool; false only when the
+// memory cannot be had. No vertices give no array.
+template <typename Body>
+bool TakeVertexCopy(DrawingDatabase& database, void* body) {
     auto* typed = static_cast<Body*>(body);
-    if (!CopyVertices(typed->vertices, typed->vertexCount, owner)) return false;
-    typed->vertices = owner.get();
+    using Vertex = std::remove_pointer_t<decltype(typed->vertices)>;
+    if (typed->vertexCount == 0) {
+        typed->vertices = nullptr;
+        return true;
+    }
+    if (typed->vertices == nullptr) return false;
+    const std::size_t bytes = sizeof(Vertex) * typed->vertexCount;
+    void* copy = AllocateVertexBytes(database.vertices, bytes);
+    if (copy == nullptr) return false;
+    std::memcpy(copy, typed->vertices, bytes);
+    typed->vertices = static_cast<Vertex*>(copy);
     return true;
 }
 
@@ -47,25 +37,20 @@ bool EndsInText(uint16_t kind) {
     return kind == kKindText || kind == kKindMText || kind == kKindDimension || kind == kKindInsert;
 }
 
-static_assert(offsetof(PolylineBody, vertices) == 0 && offsetof(LeaderBody, vertices) == 0 &&
-              offsetof(LwPolylineBody, vertices) == 0);
-
 }  // namespace
 
 int StoreEntity(DrawingDatabase& database, EntityStore& store, EntityHeader& header, void* body) {
     if (body == nullptr || !IsStoredKind(header.kind)) return 0;
-    VertexArray<PolylineVertex> polylineVertices;
-    VertexArray<PlanarVertex> planarVertices;
     bool copied = true;
     switch (header.kind) {
         case kKindPolyline:
-            copied = TakeVertexCopy<PolylineBody>(body, polylineVertices);
+            copied = TakeVertexCopy<PolylineBody>(database, body);
             break;
         case kKindLeader:
-            copied = TakeVertexCopy<LeaderBody>(body, planarVertices);
+            copied = TakeVertexCopy<LeaderBody>(database, body);
             break;
         case kKindLwPolyline:
-            copied = TakeVertexCopy<LwPolylineBody>(body, planarVertices);
+            copied = TakeVertexCopy<LwPolylineBody>(database, body);
             break;
         case kKindDimension: {
             auto& dimension = *static_cast<DimensionBody*>(body);
@@ -76,10 +61,8 @@ int StoreEntity(DrawingDatabase& database, EntityStore& store, EntityHeader& hea
             break;
     }
     if (!copied) return 0;
+    // A copy whose record is not stored stays in the pool until the database goes.
     if (!AppendRecord(store, header, body, StoredBodyLength(header.kind, body))) return 0;
-    // The stored record owns the copy from here on.
-    polylineVertices.release();
-    planarVertices.release();
     ++store.count;
     return 1;
 }
@@ -106,22 +89,6 @@ uint32_t AddEntity(DrawingDatabase& database, uint32_t blockId, EntityHeader& he
     // counter still advances by one for the entity itself.
     ++database.lastId;
     return id;
-}
-
-void ReleaseVertexArrays(EntityStore& store) {
-    EntityHeader header;
-    for (uint32_t offset = 0; offset < store.used && ReadHeaderAt(store, offset, header);
-         offset = header.nextOffset) {
-        if (header.kind == kKindPolyline || header.kind == kKindLeader || header.kind == kKindLwPolyline) {
-            // All three bodies begin with the vertex reference.
-            void* vertices;
-            uint8_t* field = store.memory + offset + sizeof(EntityHeader);
-            std::memcpy(&vertices, field, sizeof vertices);
-            std::free(vertices);
-            std::memset(field, 0, sizeof vertices);
-        }
-        if (header.nextOffset <= offset) break;
-    }
 }
 
 }  // namespace dozevuv

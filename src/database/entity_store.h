@@ -35,8 +35,6 @@ int InitStore(EntityStore& store, uint32_t capacity);
 int ReserveStore(EntityStore& store, uint32_t capacity);
 // Frees the store's bytes (not the vertex arrays of its records).
 void ReleaseStore(EntityStore& store);
-// Frees the vertex array of every POLYLINE, LEADER and LWPOLYLINE record of the store, once.
-void ReleaseVertexArrays(EntityStore& store);
 
 // Numbers the entity (lastId + 1) and stores it in model space (blockId 0) or the block with
 // that id. body is left as it came; its vertex array stays the caller's. Returns the id, 0 if

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -197,6 +198,8 @@ void AppendRecord(Part& part, uint32_t mark, PreparedEntity& prepared, const Par
 }
 
 bool HasVertices(uint16_t kind) { return kind == kKindPolyline || kind == kKindLwPolyline || kind == kKindLeader; }
+static_assert(offsetof(PolylineBody, vertices) == 0 && offsetof(LeaderBody, vertices) == 0 &&
+              offsetof(LwPolylineBody, vertices) == 0);
 
 // The buffers of one part thread, and its reader, placed anew for every part.
 struct PartBuffers {
