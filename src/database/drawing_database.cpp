@@ -15,6 +15,16 @@ constexpr uint32_t kInitialLastId = kFirstId - 1;
 // The first bytes decide most comparisons without a call.
 bool SameName(const char* a, const char* b) { return a[0] == b[0] && std::strncmp(a, b, kNameCapacity) == 0; }
 
+// FNV-1a over the bytes SameName compares: up to the terminator, at most kNameCapacity of them.
+// Equal names hash equally.
+uint32_t NameHash(const char* name) {
+    uint32_t hash = 2166136261u;
+    for (int i = 0; i < kNameCapacity && name[i] != '\0'; ++i) {
+        hash = (hash ^ static_cast<unsigned char>(name[i])) * 16777619u;
+    }
+    return hash;
+}
+
 }  // namespace
 
 void DatabaseDeleter::operator()(DrawingDatabase* database) const {
@@ -102,8 +112,9 @@ int BlockIndexById(const DrawingDatabase& database, uint32_t id) {
 
 int BlockIndexByName(const DrawingDatabase& database, const char* name) {
     if (name == nullptr) return -1;
+    const uint32_t hash = NameHash(name);
     for (uint32_t i = 0; i < database.blockCount; ++i) {
-        if (SameName(database.blocks[i].name, name)) return static_cast<int>(i);
+        if (database.blockNameHashes[i] == hash && SameName(database.blocks[i].name, name)) return static_cast<int>(i);
     }
     return -1;
 }
@@ -119,6 +130,7 @@ uint32_t AddBlock(DrawingDatabase& database, const BlockRecord& block) {
         slot = BlockRecord{};
         return 0;
     }
+    database.blockNameHashes[database.blockCount] = NameHash(slot.name);
     ++database.lastId;
     ++database.blockCount;
     return slot.id;

@@ -28,6 +28,8 @@ struct DrawingDatabase {
     uint32_t layerCursor, linetypeCursor, textStyleCursor, dimStyleCursor;
     EntityStore modelSpace;
     BlockRecord blocks[kMaxBlocks];
+    // A hash of each block's name, set by AddBlock: name lookups compare these before names.
+    uint32_t blockNameHashes[kMaxBlocks];
     uint32_t blockCount;
     uint32_t blockCursor;
     uint32_t lastId;

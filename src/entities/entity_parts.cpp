@@ -108,7 +108,8 @@ public:
             part.ready = false;
             released_ = part.index + 1;
         }
-        takeable_.notify_all();
+        // One slot is free: one thread can take a part.
+        takeable_.notify_one();
     }
     void Stop() {
         {
