@@ -84,9 +84,12 @@ private:
     const ShxFontData& font_;
     const double height_;
     const double width_;
+    // Next to width_: a step multiplies by the two together, and a load of both must not reach
+    // into the stroke fields stored at every step (which would stall the forwarding of that
+    // store).
+    double scale_ = 0.0;
     double x_ = 0.0, y_ = 0.0;
     double strokeX_ = 0.0, strokeY_ = 0.0;
-    double scale_ = 0.0;
     bool penDown_ = true;
     bool skipNext_ = false;
     bool overline_ = false, underline_ = false;
