@@ -181,6 +181,9 @@ TEST(EntityParts, ReadAsOneEntityAfterAnother) {
         {"cut inside an entity", drawing.substr(0, drawing.size() / 2)},
         {"second entities section", Drawing(8, Section("ENTITIES", Entities(9) + Entities(10)) + kObjects)},
         {"vertex budget spent", Section("ENTITIES", starving) + kObjects},
+        {"a line across many parts",
+         Section("ENTITIES", Entities(0) + Dxf({"0", "TEXT", "10", "1", "1", std::string(20000, 'y')}) + Entities(1)) +
+             kObjects},
         {"spending at the end",
          Section("ENTITIES", lines + overstated) + Section("OBJECTS", Dxf({"999", std::string(1000, 'x')})) + kObjects},
     };

@@ -58,6 +58,36 @@ TEST(GroupReaderTest, LineEnds) {
     for (const LineCase& c : cases) EXPECT_EQ(Lines(c.bytes), c.lines) << c.name;
 }
 
+// A bounded line read gives what ReadLine gives for every line that ends before the limit, and
+// stops at the limit (or the end of the file) on the first that does not.
+TEST(GroupReaderTest, LinesBeforeALimitAreReadLikeLines) {
+    const std::string texts[] = {"  0\nSECTION\n", "  0\r\nSECTION\r\n", "0\n\rLINE\n\r", "0\n\n0\n",
+                                 "A\n\r\nB\n", "0\nEOF", "AB\rCD\n" + std::string(40000, 'x') + "\nZ\n"};
+    for (const std::string& text : texts) {
+        TempFile file(text);
+        for (int32_t limit = 0; limit <= static_cast<int32_t>(text.size()) + 1; limit += limit < 64 ? 1 : 997) {
+            auto bounded = Open(file);
+            auto reference = Open(file);
+            char line[64];
+            char expected[64];
+            for (;;) {
+                const bool read = ReadLineBefore(*bounded, line, sizeof line, limit);
+                ReadLine(*reference, expected, sizeof expected);
+                if (!read) {
+                    const int32_t stop = std::min(limit, bounded->fileSize);
+                    EXPECT_GE(bounded->position, stop) << text.size() << " " << limit;
+                    EXPECT_LE(bounded->position, stop + 1) << text.size() << " " << limit;
+                    EXPECT_GT(reference->position, std::min(limit, reference->fileSize));
+                    break;
+                }
+                ASSERT_EQ(std::string(line), std::string(expected)) << limit;
+                ASSERT_EQ(bounded->position, reference->position) << limit;
+                ASSERT_LE(bounded->position, limit + 1);
+            }
+        }
+    }
+}
+
 TEST(GroupReaderTest, LongLinesAreCutAndTheRestSkipped) {
     const std::string longValue(3000, 'v');
     TempFile file(Dxf({"1", longValue, "2", "NEXT"}));

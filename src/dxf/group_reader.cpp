@@ -744,6 +744,39 @@ void ReadLine(GroupReader& reader, char* destination, int capacity) {
     }
 }
 
+bool ReadLineBefore(GroupReader& reader, char* destination, int capacity, int32_t limit) {
+    const int room = capacity > 0 ? capacity - 1 : 0;
+    int n = 0;
+    const int32_t stop = std::min(limit, reader.fileSize);
+    while (reader.position < stop) {
+        const int32_t offset = reader.position - reader.windowStart;
+        const int32_t end = std::min(reader.windowLength, stop - reader.windowStart);
+        if (offset >= end) break;
+        const unsigned char* begin = reader.window + offset;
+        const auto* lf = static_cast<const unsigned char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - offset)));
+        const unsigned char* runEnd = lf ? lf : reader.window + end;
+        if (n < room) n = AppendRun(destination, n, room, begin, runEnd);
+        reader.position = reader.windowStart + static_cast<int32_t>(runEnd - reader.window);
+        if (lf) {
+            if (capacity > 0) destination[n] = '\0';
+            ++reader.position;
+            RefillIfNeeded(reader);
+            // LF CR ends a line as CR LF does.
+            if (reader.position < reader.fileSize) {
+                const int32_t next = reader.position - reader.windowStart;
+                if (next < reader.windowLength && reader.window[next] == '\r') {
+                    ++reader.position;
+                    RefillIfNeeded(reader);
+                }
+            }
+            return true;
+        }
+        RefillIfNeeded(reader);
+    }
+    if (capacity > 0) destination[n] = '\0';
+    return false;
+}
+
 int ReadPair(GroupReader& reader, int& code, char* value) {
     // Nearly every pair is a short code line and a plain value line inside the window.
     const auto [begin, end] = RestOfWindow(reader);

@@ -112,6 +112,11 @@ int CloseGroupReader(std::unique_ptr<GroupReader>& reader);
 // bytes beyond capacity - 1 are skipped. LF, CR LF and LF CR end a line. At the end of the
 // file the line is empty and the position stays one byte past the end.
 void ReadLine(GroupReader& reader, char* destination, int capacity);
+// ReadLine for a line that ends before limit: true with the line read as ReadLine reads it;
+// false when the line reaches limit or the file ends first, the reader then at limit or the
+// end of the file (or one byte past limit, after an LF CR just before it). A search of a
+// bounded stretch reads no further than that.
+bool ReadLineBefore(GroupReader& reader, char* destination, int capacity, int32_t limit);
 // Reads one group; at the end of the file the pair is (0, ""). Returns 1.
 int ReadPair(GroupReader& reader, int& code, char* value);
 inline int ReadPair(GroupReader& reader, GroupPair& pair) { return ReadPair(reader, pair.code, pair.value); }

@@ -142,16 +142,17 @@ bool IsZeroCodeLine(const char* line) {
 }
 
 // The start of the first line before end, after the line the reader stands in, that says 0 and
-// is followed by the name of a kind that is read; -1 when there is none.
+// is followed by the name of a kind that is read; -1 when there is none. Reads nothing at or
+// past end, so that a file of few, long lines costs each part only its own bytes.
 int32_t FindEntityStart(GroupReader& reader, int32_t end) {
     // Names that are read are short: a longer line, cut here, never equals one.
     char line[16];
-    ReadLine(reader, line, sizeof line);
+    if (!ReadLineBefore(reader, line, sizeof line, end)) return -1;
     int32_t previousStart = -1;
     bool previousIsZero = false;
-    while (reader.position < end && reader.position < reader.fileSize) {
+    while (reader.position < end) {
         const int32_t lineStart = reader.position;
-        ReadLine(reader, line, sizeof line);
+        if (!ReadLineBefore(reader, line, sizeof line, end)) return -1;
         if (previousIsZero && IsReadKindName(line)) return previousStart;
         previousIsZero = IsZeroCodeLine(line);
         previousStart = lineStart;
