@@ -36,7 +36,7 @@ inline constexpr int32_t kSearchPartBytes = 2 << 20;
 // The entity shape, for the rest of the file from the start of an ENTITIES section (threads
 // read beside the calling one): parts small enough that those read ahead stay a small share of
 // what the drawing takes in memory.
-inline constexpr unsigned kMaxEntityThreads = 4;
+inline constexpr unsigned kMaxEntityThreads = 6;
 inline constexpr int32_t kEntityAloneBytes = 1 << 20;
 inline constexpr int32_t kEntityPartBytes = 128 << 10;
 
