@@ -40,10 +40,9 @@ void CopyPoint(double (&destination)[3], const double (&source)[3]) {
     std::memcpy(destination, source, sizeof destination);
 }
 
-// The body of record in prepared.body, cleared with its padding first.
+// The body, cleared with its padding, ready to be filled.
 template <typename Body>
-Body& ClearedBody(PreparedEntity& prepared) {
-    Body& body = *reinterpret_cast<Body*>(&prepared.body);
+Body& Cleared(Body& body) {
     Clear(body);
     return body;
 }
@@ -71,7 +70,7 @@ bool PrepareEntity(const DrawingDatabase& database, const ParsedEntity& entity, 
                 std::memcpy(static_cast<void*>(&prepared.body), &record, sizeof record);
                 return true;
             } else if constexpr (std::is_same_v<Record, TextRecord>) {
-                TextBody& body = ClearedBody<TextBody>(prepared);
+                TextBody& body = Cleared(prepared.body.text);
                 CopyPoint(body.insertion, record.insertion);
                 body.height = record.height;
                 body.rotation = record.rotation;
@@ -84,7 +83,7 @@ bool PrepareEntity(const DrawingDatabase& database, const ParsedEntity& entity, 
                 CopyText(body.text, record.text);
                 return true;
             } else if constexpr (std::is_same_v<Record, MTextRecord>) {
-                MTextBody& body = ClearedBody<MTextBody>(prepared);
+                MTextBody& body = Cleared(prepared.body.mtext);
                 CopyPoint(body.insertion, record.insertion);
                 CopyPoint(body.direction, record.direction);
                 body.height = record.height;
@@ -98,7 +97,7 @@ bool PrepareEntity(const DrawingDatabase& database, const ParsedEntity& entity, 
                 CopyText(body.text, record.text);
                 return true;
             } else if constexpr (std::is_same_v<Record, InsertRecord>) {
-                InsertBody& body = ClearedBody<InsertBody>(prepared);
+                InsertBody& body = Cleared(prepared.body.insert);
                 CopyPoint(body.insertion, record.insertion);
                 CopyPoint(body.scale, record.scale);
                 body.rotation = record.rotation;
@@ -106,7 +105,7 @@ bool PrepareEntity(const DrawingDatabase& database, const ParsedEntity& entity, 
                 CopyText(body.blockName, record.blockName);
                 return true;
             } else if constexpr (std::is_same_v<Record, DimensionRecord>) {
-                DimensionBody& body = ClearedBody<DimensionBody>(prepared);
+                DimensionBody& body = Cleared(prepared.body.dimension);
                 body.dimType = record.dimType;
                 CopyPoint(body.point13, record.point13);
                 CopyPoint(body.point14, record.point14);
@@ -118,20 +117,20 @@ bool PrepareEntity(const DrawingDatabase& database, const ParsedEntity& entity, 
                 CopyText(body.text, record.text);
                 return true;
             } else if constexpr (std::is_same_v<Record, PolylineRecord>) {
-                PolylineBody& body = ClearedBody<PolylineBody>(prepared);
+                PolylineBody& body = Cleared(prepared.body.polyline);
                 body.vertices = const_cast<PolylineVertex*>(record.vertices.data());
                 body.vertexCount = static_cast<uint32_t>(record.vertices.size());
                 body.flags = record.flags;
                 return true;
             } else if constexpr (std::is_same_v<Record, LwPolylineRecord>) {
-                LwPolylineBody& body = ClearedBody<LwPolylineBody>(prepared);
+                LwPolylineBody& body = Cleared(prepared.body.lwpolyline);
                 body.vertices = const_cast<PlanarVertex*>(record.vertices.data());
                 body.vertexCount = static_cast<uint32_t>(record.vertices.size());
                 body.flags = record.flags;
                 body.constantWidth = record.constantWidth;
                 return true;
             } else if constexpr (std::is_same_v<Record, LeaderRecord>) {
-                LeaderBody& body = ClearedBody<LeaderBody>(prepared);
+                LeaderBody& body = Cleared(prepared.body.leader);
                 body.vertices = const_cast<PlanarVertex*>(record.vertices.data());
                 body.vertexCount = static_cast<uint32_t>(record.vertices.size());
                 return true;
