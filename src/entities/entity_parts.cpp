@@ -1,7 +1,8 @@
 // Reading ENTITIES in parts. A part's thread finds the first line pair in it that opens an
 // entity of a kind that is read, and reads entities from there until one begins past the
 // part's end. The calling thread reads on its own until it stands where a part's first entity
-// begins; only then are the part's records stored, in order, and its reading goes on where the
+// begins, or where one of its entities ends (the part began just after a SEQEND, say); only
+// then are the part's records from there stored, in order, and its reading goes on where the
 // part's reading stopped. A part that begins anywhere else (inside a POLYLINE, on a value line
 // that looks like a name) is passed over and read in place, so a damaged file is read exactly
 // as it is read one entity after another.

@@ -1,7 +1,7 @@
 // A long ENTITIES section read in parts: threads beside the calling one read the parts ahead
 // into prepared records, and the calling thread stores a part where its own reading reaches
-// the part's first entity, so the database and the progress are those of reading one entity
-// after another.
+// the start or the end of one of the part's entities, so the database and the progress are
+// those of reading one entity after another.
 #ifndef DOZEVUV_ENTITIES_ENTITY_PARTS_H
 #define DOZEVUV_ENTITIES_ENTITY_PARTS_H
 
