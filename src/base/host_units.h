@@ -20,6 +20,14 @@ inline int32_t ToHostInt(double value) {
     return value == value ? truncated : 0;
 }
 
+// Where a hardware truncation of values into out answered INT32_MIN, its mark for values out
+// of range and NaN, ToHostInt decides instead; everywhere else the two agree.
+inline void RedoMarkedHostInts(const double* values, int32_t* out, int count) {
+    for (int k = 0; k < count; ++k) {
+        if (out[k] == INT32_MIN) out[k] = ToHostInt(values[k]);
+    }
+}
+
 // A point's two coordinates as ToHostInt makes them. With SSE2 both are truncated by one
 // instruction, whose answer agrees wherever it is not INT32_MIN (its mark for values out of
 // range and NaN); only then does ToHostInt decide.

@@ -37,10 +37,9 @@ bool EndsInText(uint16_t kind) {
     return kind == kKindText || kind == kKindMText || kind == kKindDimension || kind == kKindInsert;
 }
 
-}  // namespace
-
-int StoreEntity(DrawingDatabase& database, EntityStore& store, EntityHeader& header, void* body) {
-    if (body == nullptr || !IsStoredKind(header.kind)) return 0;
+// StoreEntity with the body's stored length already known: copying the vertices and building
+// a dimension's block change no byte that decides it.
+int StoreBody(DrawingDatabase& database, EntityStore& store, EntityHeader& header, void* body, uint16_t length) {
     bool copied = true;
     switch (header.kind) {
         case kKindPolyline:
@@ -62,9 +61,16 @@ int StoreEntity(DrawingDatabase& database, EntityStore& store, EntityHeader& hea
     }
     if (!copied) return 0;
     // A copy whose record is not stored stays in the pool until the database goes.
-    if (!AppendRecord(store, header, body, StoredBodyLength(header.kind, body))) return 0;
+    if (!AppendRecord(store, header, body, length)) return 0;
     ++store.count;
     return 1;
+}
+
+}  // namespace
+
+int StoreEntity(DrawingDatabase& database, EntityStore& store, EntityHeader& header, void* body) {
+    if (body == nullptr || !IsStoredKind(header.kind)) return 0;
+    return StoreBody(database, store, header, body, StoredBodyLength(header.kind, body));
 }
 
 uint32_t AddEntity(DrawingDatabase& database, uint32_t blockId, EntityHeader& header, const void* body) {
@@ -84,7 +90,7 @@ uint32_t AddEntity(DrawingDatabase& database, uint32_t blockId, EntityHeader& he
     if (EndsInText(header.kind)) reinterpret_cast<char*>(&local)[length - 1] = '\0';
     const uint32_t id = database.lastId + 1;
     header.id = id;
-    if (!StoreEntity(database, *store, header, &local)) return 0;
+    if (!StoreBody(database, *store, header, &local, length)) return 0;
     // A DIMENSION's generated block took this same number while the entity was stored; the
     // counter still advances by one for the entity itself.
     ++database.lastId;

@@ -706,51 +706,13 @@ int CloseGroupReader(std::unique_ptr<GroupReader>& reader) {
     return closed ? 1 : 0;
 }
 
-void ReadLine(GroupReader& reader, char* destination, int capacity) {
-    const int room = capacity > 0 ? capacity - 1 : 0;
-    int n = 0;
-    bool endedWithLf = false;
-    while (reader.position < reader.fileSize) {
-        const int32_t offset = reader.position - reader.windowStart;
-        const int32_t limit = std::min(reader.windowLength, reader.fileSize - reader.windowStart);
-        if (offset >= limit) break;
-        const unsigned char* begin = reader.window + offset;
-        const unsigned char* end = reader.window + limit;
-        const auto* lf = static_cast<const unsigned char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
-        const unsigned char* runEnd = lf ? lf : end;
-        if (n < room) n = AppendRun(destination, n, room, begin, runEnd);
-        reader.position = reader.windowStart + static_cast<int32_t>(runEnd - reader.window);
-        if (lf) {
-            endedWithLf = true;
-            break;
-        }
-        RefillIfNeeded(reader);
-    }
-    if (capacity > 0) destination[n] = '\0';
-
-    // Past the end the position stops one byte beyond the file, however often it is asked.
-    if (reader.position <= reader.fileSize) {
-        ++reader.position;
-        RefillIfNeeded(reader);
-    }
-    // LF CR ends a line as CR LF does. After LF LF an empty line follows; past the end of the
-    // file there is no byte to step over.
-    if (endedWithLf && reader.position < reader.fileSize) {
-        const int32_t offset = reader.position - reader.windowStart;
-        if (offset < reader.windowLength && reader.window[offset] == '\r') {
-            ++reader.position;
-            RefillIfNeeded(reader);
-        }
-    }
-}
-
 bool ReadLineBefore(GroupReader& reader, char* destination, int capacity, int32_t limit) {
     const int room = capacity > 0 ? capacity - 1 : 0;
     int n = 0;
-    const int32_t stop = std::min(limit, reader.fileSize);
-    while (reader.position < stop) {
+    // The file's size is read anew at every step: a short read ends the file where it stops.
+    while (reader.position < std::min(limit, reader.fileSize)) {
         const int32_t offset = reader.position - reader.windowStart;
-        const int32_t end = std::min(reader.windowLength, stop - reader.windowStart);
+        const int32_t end = std::min(reader.windowLength, std::min(limit, reader.fileSize) - reader.windowStart);
         if (offset >= end) break;
         const unsigned char* begin = reader.window + offset;
         const auto* lf = static_cast<const unsigned char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - offset)));
@@ -761,7 +723,8 @@ bool ReadLineBefore(GroupReader& reader, char* destination, int capacity, int32_
             if (capacity > 0) destination[n] = '\0';
             ++reader.position;
             RefillIfNeeded(reader);
-            // LF CR ends a line as CR LF does.
+            // LF CR ends a line as CR LF does. After LF LF an empty line follows; past the end
+            // of the file there is no byte to step over.
             if (reader.position < reader.fileSize) {
                 const int32_t next = reader.position - reader.windowStart;
                 if (next < reader.windowLength && reader.window[next] == '\r') {
@@ -775,6 +738,16 @@ bool ReadLineBefore(GroupReader& reader, char* destination, int capacity, int32_
     }
     if (capacity > 0) destination[n] = '\0';
     return false;
+}
+
+void ReadLine(GroupReader& reader, char* destination, int capacity) {
+    if (ReadLineBefore(reader, destination, capacity, reader.fileSize)) return;
+    // The last line ends with the file. Past the end the position stops one byte beyond the
+    // file, however often it is asked.
+    if (reader.position <= reader.fileSize) {
+        ++reader.position;
+        RefillIfNeeded(reader);
+    }
 }
 
 int ReadPair(GroupReader& reader, int& code, char* value) {

@@ -181,8 +181,8 @@ std::pair<const void*, std::size_t> VertexBytes(const ParsedEntityData& data) {
     return {nullptr, 0};
 }
 
-// Appends the prepared record, with a copy of its vertex array.
-void AppendRecord(Part& part, uint32_t mark, PreparedEntity& prepared, const ParsedEntityData& data) {
+// Appends the prepared record to the part, with a copy of its vertex array.
+void AppendPartRecord(Part& part, uint32_t mark, PreparedEntity& prepared, const ParsedEntityData& data) {
     const uint16_t length = StoredBodyLength(prepared.header.kind, &prepared.body);
     const auto [vertices, vertexBytes] = VertexBytes(data);
     if (vertices != nullptr) {
@@ -214,18 +214,13 @@ struct PartBuffers {
 
 // Reads the part's entities into records. A part whose reading is cut short (no memory, the
 // queue stopping) keeps first at -1, and the calling thread reads it in place.
-void ReadPart(const PartPlan& plan, const OffsetReader& source, const DrawingDatabase& database, PartQueue& queue,
-              PartBuffers* buffers, Part& part) {
+void ReadPart(const PartPlan& plan, const DrawingDatabase& database, PartQueue& queue, PartBuffers* buffers,
+              Part& part) {
     part.first = -1;
     if (buffers == nullptr) return;
     const int32_t end = plan.End(part.index);
-    std::unique_ptr<GroupReader>& reader = buffers->reader;
-    if (reader) {
-        PlacePartReader(*reader, plan.fileSize, plan.sectionState, plan.vertexBudget, plan.Begin(part.index));
-    } else {
-        reader = OpenPartReader(source, plan.fileSize, plan.sectionState, plan.vertexBudget, plan.Begin(part.index));
-        if (!reader) return;
-    }
+    GroupReader* const reader = buffers->reader.get();
+    PlacePartReader(*reader, plan.fileSize, plan.sectionState, plan.vertexBudget, plan.Begin(part.index));
     const int32_t first = FindEntityStart(*reader, end);
     if (first < 0) return;
     reader->markPosition = static_cast<uint32_t>(first);
@@ -247,7 +242,7 @@ void ReadPart(const PartPlan& plan, const OffsetReader& source, const DrawingDat
                 break;
             }
             if (PrepareEntity(database, buffers->entity, buffers->data, buffers->prepared)) {
-                AppendRecord(part, reader->markPosition, buffers->prepared, buffers->data);
+                AppendPartRecord(part, reader->markPosition, buffers->prepared, buffers->data);
             } else {
                 Put(part.records, reader->markPosition);
                 Put(part.records, kNothingStored);
@@ -268,12 +263,15 @@ void ReadParts(const PartPlan& plan, const OffsetReader& source, const DrawingDa
     std::unique_ptr<PartBuffers> buffers;
     try {
         buffers = std::make_unique<PartBuffers>();
+        buffers->reader = OpenPartReader(source, plan.fileSize, plan.sectionState, plan.vertexBudget, plan.from);
     } catch (const std::bad_alloc&) {
-        // Parts are still taken and finished, unread, so that the calling thread never waits
-        // for one that no thread reads.
+        buffers.reset();
     }
+    // Without buffers parts are still taken and finished, unread, so that the calling thread
+    // never waits for one that no thread reads.
+    if (buffers && !buffers->reader) buffers.reset();
     while (Part* part = queue.Take()) {
-        ReadPart(plan, source, database, queue, buffers.get(), *part);
+        ReadPart(plan, database, queue, buffers.get(), *part);
         queue.Finish(*part);
     }
 }

@@ -157,6 +157,9 @@ void StorePrepared(DrawingDatabase& database, uint32_t blockId, PreparedEntity& 
     AddEntity(database, blockId, prepared.header, &prepared.body);
 }
 
+namespace {
+
+// Prepares and stores the entity in buffers, then drops its parsed record.
 void StoreParsed(DrawingDatabase& database, uint32_t blockId, StorageBuffers& buffers) {
     if (PrepareEntity(database, buffers.entity, buffers.data, buffers.prepared)) {
         StorePrepared(database, blockId, buffers.prepared);
@@ -164,6 +167,8 @@ void StoreParsed(DrawingDatabase& database, uint32_t blockId, StorageBuffers& bu
     // AddEntity keeps its own copy of any vertex array; the parsed one goes now.
     buffers.data.emplace<std::monostate>();
 }
+
+}  // namespace
 
 bool StoreEntitiesUntil(DrawingDatabase& database, GroupReader& reader, uint32_t blockId, int32_t until,
                         StorageBuffers& buffers) {

@@ -36,8 +36,6 @@ bool PrepareEntity(const DrawingDatabase& database, const ParsedEntity& entity, 
                    PreparedEntity& prepared);
 // Resolves the block name and stores the entity (AddEntity).
 void StorePrepared(DrawingDatabase& database, uint32_t blockId, PreparedEntity& prepared);
-// Prepares and stores the entity in buffers, then drops its parsed record.
-void StoreParsed(DrawingDatabase& database, uint32_t blockId, StorageBuffers& buffers);
 
 // Stores entities into model space (blockId 0) or the block with that id until ReadEntity
 // finds no further entity; progress is reported after every entity. A long ENTITIES section

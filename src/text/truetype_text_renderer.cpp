@@ -37,9 +37,7 @@ void StoreHostInts(__m128d first, __m128d second, int* out) {
     double values[4];
     _mm_storeu_pd(values, first);
     _mm_storeu_pd(values + 2, second);
-    for (int k = 0; k < 4; ++k) {
-        if (out[k] == INT32_MIN) out[k] = ToHostInt(values[k]);
-    }
+    RedoMarkedHostInts(values, out, 4);
 }
 
 // Writes the host point that map gives for each point (its x index) of coordinates, two at a time.
@@ -82,9 +80,7 @@ __attribute__((target("avx2"))) void StoreHostQuad(__m256d first, __m256d second
     double values[8];
     _mm256_storeu_pd(values, first);
     _mm256_storeu_pd(values + 4, second);
-    for (int k = 0; k < 8; ++k) {
-        if (out[k] == INT32_MIN) out[k] = ToHostInt(values[k]);
-    }
+    RedoMarkedHostInts(values, out, 8);
 }
 
 // (x, y) of two points in drawing units, x in the even lanes.
