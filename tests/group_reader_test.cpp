@@ -280,13 +280,8 @@ TEST(GroupReaderTest, OpenAndClose) {
     EXPECT_EQ(reader, nullptr);
 }
 
-TEST(GroupReaderTest, DirectoryReadsAsEmpty) {
-    auto reader = OpenGroupReader(::testing::TempDir().c_str());
-    if (!reader) GTEST_SKIP() << "directories cannot be opened here";
-    GroupPair pair;
-    EXPECT_EQ(FindPair(*reader, 0, "SECTION"), 0);
-    ReadPair(*reader, pair);
-    EXPECT_STREQ(pair.value, "");
+TEST(GroupReaderTest, DirectoryIsNotOpened) {
+    EXPECT_TRUE(OpenGroupReader(::testing::TempDir().c_str()) == nullptr);
 }
 
 // The line model of the group reader, computed independently: lines are the runs between LFs

@@ -19,6 +19,7 @@
 #include "base/limits.h"
 #include "base/numbers.h"
 #include "platform/offset_reads.h"
+#include "platform/regular_file.h"
 
 namespace dozevuv {
 namespace {
@@ -27,8 +28,8 @@ namespace {
 static_assert(limits::kMaxDxfFileSize <= INT32_MAX - 2 * static_cast<long>(kWindowSize));
 
 // Reads the window from the stream's present position. A read that ends before the known
-// size of the file (read error, file shortened, a directory) makes the bytes read the whole
-// file, so that every loop of the readers still ends at "the end of the file".
+// size of the file (read error, file shortened) makes the bytes read the whole file, so that
+// every loop of the readers still ends at "the end of the file".
 void FillWindow(GroupReader& reader) {
     const std::size_t got = reader.partSource != nullptr
                                 ? reader.partSource->Read(reader.windowStart, reader.window, kWindowSize)
@@ -643,7 +644,7 @@ void FileCloser::operator()(std::FILE* file) const {
 
 std::unique_ptr<GroupReader> OpenGroupReader(const char* path) {
     if (!path) return nullptr;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file(OpenRegularFile(path));
     if (!file) return nullptr;
     std::unique_ptr<GroupReader> reader;
     try {

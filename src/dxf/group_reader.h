@@ -94,8 +94,9 @@ struct GroupReader {
     PartShape entityShape;
 };
 
-// Opens the file ("rb") and fills the first window; null when it cannot be opened. A read
-// that yields fewer bytes than the file's size (read error, a directory) ends the file there.
+// Opens the file ("rb") and fills the first window; null when it cannot be opened or is no
+// regular file (a pipe, device or folder), which is refused at once. A read that yields fewer
+// bytes than the file's size (read error) ends the file there.
 std::unique_ptr<GroupReader> OpenGroupReader(const char* path);
 // A reader of part of the file for another thread: reads through source, stands at position in
 // the section, with no block open, and takes the file's size and the vertex budget given; it

@@ -4,12 +4,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <new>
 #include <stdexcept>
-#include <system_error>
 
 #include "base/text.h"
+#include "platform/regular_file.h"
 
 namespace dozevuv {
 
@@ -133,9 +132,7 @@ bool FitsOffsets(long size) {
 std::shared_ptr<const ShxFontData> ReadShxFontData(const char* path) {
     if (path == nullptr || *path == '\0') return nullptr;
     // Only plain files: a FIFO or device would block or never end, a folder has no bytes.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return nullptr;
-    const FileHandle file(std::fopen(path, "rb"));
+    const FileHandle file(OpenRegularFile(path));
     if (!file) return nullptr;
     if (std::fseek(file.get(), 0, SEEK_END) != 0) return nullptr;
     const long size = std::ftell(file.get());

@@ -35,11 +35,13 @@ DOZEVUV_API QvResult DOZEVUV_CALL qvInitReader(ReaderContext** context, IReaderS
 DOZEVUV_API QvResult DOZEVUV_CALL qvTerminateReader(ReaderContext* context);
 
 /* 0 when the file looks like DXF (a group 0 followed by SECTION in its first 40 lines),
-   else QV_E_FAIL; QV_E_INVALIDARG for a null path. */
+   else QV_E_FAIL, also when it cannot be read or is no regular file (a pipe, device or
+   folder, refused without waiting); QV_E_INVALIDARG for a null path. */
 DOZEVUV_API QvResult DOZEVUV_CALL qvIsLoadable(const char* path);
 
 /* Reads the file into the context's drawing and draws model space into the sink. 0 also for
-   a file that cannot be read (nothing is drawn); QV_E_FAIL when the read ended in a failure. */
+   a file that cannot be read or is no regular file (nothing is drawn, no host call is made);
+   QV_E_FAIL when the read ended in a failure. */
 DOZEVUV_API QvResult DOZEVUV_CALL qvReadFile(ReaderContext* context, const char* path);
 
 /* Process-wide settings, for every later read; the context is not used and may be null.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "dxf/group_reader.h"
+#include "platform/regular_file.h"
 
 namespace dozevuv {
 namespace {
@@ -47,7 +48,7 @@ int LooksLikeDxf(const char* path) {
     unsigned char bytes[kLoadableBytes];
     std::size_t size = 0;
     {
-        std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
+        std::unique_ptr<std::FILE, FileCloser> file(OpenRegularFile(path));
         if (!file) return 0;
         size = std::fread(bytes, 1, sizeof bytes, file.get());
     }

@@ -9,7 +9,7 @@ inline constexpr int kLoadableLines = 40;       // lines looked at, not counting
 inline constexpr int kLoadableLineBytes = 128;  // a longer line is taken as several
 
 // 1 when one of the first lines is a group code starting with 0 (after spaces) and the next
-// line contains "SECTION"; 0 otherwise or when the file cannot be opened.
+// line contains "SECTION"; 0 otherwise or when the file cannot be opened or is no regular file.
 int LooksLikeDxf(const char* path);
 
 }  // namespace dozevuv
