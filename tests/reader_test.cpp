@@ -93,12 +93,34 @@ TEST_F(ReaderTest, Settings) {
     EXPECT_EQ(qvSetUnit(nullptr, QV_UNIT_INCH), QV_OK);
     EXPECT_EQ(SnapshotSettings().unitFactor, 1016.0);
 
-    const std::string folder(300, 'f');
-    EXPECT_EQ(qvSetFontFolder(nullptr, folder.c_str()), QV_OK);
-    EXPECT_EQ(std::string(SnapshotSettings().fontFolder), folder.substr(0, 259));
-    const std::string name(259, 'n');
-    EXPECT_EQ(qvSetDefaultFontName(nullptr, name.c_str()), QV_OK);
-    EXPECT_EQ(std::string(SnapshotSettings().defaultFontName), name);
+}
+
+// A folder or font name longer than the setting holds is refused whole: cut, it would name
+// another folder or file, and texts would quietly fall back to TrueType.
+TEST_F(ReaderTest, TextSettingsTooLongAreRefused) {
+    struct Setter {
+        const char* name;
+        QvResult (*set)(ReaderContext*, const char*);
+        const char* (*get)(const ReaderSettings&);
+    };
+    const Setter setters[] = {
+        {"font folder", qvSetFontFolder, [](const ReaderSettings& s) -> const char* { return s.fontFolder; }},
+        {"default font", qvSetDefaultFontName,
+         [](const ReaderSettings& s) -> const char* { return s.defaultFontName; }},
+    };
+    for (const Setter& setter : setters) {
+        ASSERT_EQ(setter.set(nullptr, "before"), QV_OK) << setter.name;
+        for (const std::size_t length : {std::size_t{260}, std::size_t{300}, std::size_t{4096}}) {
+            const std::string text(length, 'f');
+            EXPECT_EQ(setter.set(nullptr, text.c_str()), QV_E_INVALIDARG) << setter.name << " " << length;
+            EXPECT_STREQ(setter.get(SnapshotSettings()), "before") << setter.name << " " << length;
+        }
+        const std::string longest(QV_MAX_PATH_LENGTH, 'n');
+        EXPECT_EQ(setter.set(nullptr, longest.c_str()), QV_OK) << setter.name;
+        EXPECT_EQ(setter.get(SnapshotSettings()), longest) << setter.name;
+        EXPECT_EQ(setter.set(nullptr, ""), QV_OK) << setter.name;
+        EXPECT_STREQ(setter.get(SnapshotSettings()), "") << setter.name;
+    }
 }
 
 TEST_F(ReaderTest, UnitScalesTheDrawing) {

@@ -21,6 +21,9 @@ typedef int32_t QvResult;
 /* The host's handle on one reader; it holds the drawing of its last read. */
 struct ReaderContext;
 
+/* The longest font folder or default font name, in bytes without the NUL. */
+#define QV_MAX_PATH_LENGTH 259
+
 /* Output units for qvSetUnit: host units are 1/40 mm. */
 #define QV_UNIT_INCH 0 /* 1016 host units per drawing unit */
 #define QV_UNIT_MM 1   /* 40 host units per drawing unit */
@@ -45,7 +48,9 @@ DOZEVUV_API QvResult DOZEVUV_CALL qvIsLoadable(const char* path);
 DOZEVUV_API QvResult DOZEVUV_CALL qvReadFile(ReaderContext* context, const char* path);
 
 /* Process-wide settings, for every later read; the context is not used and may be null.
-   They must not change while a read is running. */
+   They must not change while a read is running. The font folder and the default font name
+   hold at most QV_MAX_PATH_LENGTH characters: a null or longer text gives QV_E_INVALIDARG and
+   leaves the setting as it was. */
 DOZEVUV_API QvResult DOZEVUV_CALL qvSetUnit(ReaderContext* context, int unit);
 DOZEVUV_API QvResult DOZEVUV_CALL qvSetFontFolder(ReaderContext* context, const char* folder);
 DOZEVUV_API QvResult DOZEVUV_CALL qvSetDefaultFontName(ReaderContext* context, const char* name);

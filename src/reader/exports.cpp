@@ -98,22 +98,20 @@ DOZEVUV_API QvResult DOZEVUV_CALL qvSetFontFolder(ReaderContext* context, const 
     (void)context;
     if (!folder) return QV_E_INVALIDARG;
     try {
-        dozevuv::SetFontFolder(folder);
+        return dozevuv::SetFontFolder(folder) ? QV_OK : QV_E_INVALIDARG;
     } catch (...) {
         return QV_E_FAIL;
     }
-    return QV_OK;
 }
 
 DOZEVUV_API QvResult DOZEVUV_CALL qvSetDefaultFontName(ReaderContext* context, const char* name) {
     (void)context;
     if (!name) return QV_E_INVALIDARG;
     try {
-        dozevuv::SetDefaultFontName(name);
+        return dozevuv::SetDefaultFontName(name) ? QV_OK : QV_E_INVALIDARG;
     } catch (...) {
         return QV_E_FAIL;
     }
-    return QV_OK;
 }
 
 }  // extern "C"

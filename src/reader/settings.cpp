@@ -2,13 +2,19 @@
 // the drawing path does.
 #include "reader/settings.h"
 
+#include <cstddef>
 #include <mutex>
+#include <string_view>
 
 #include "base/text.h"
 #include "reader/dozevuv.h"
 
 namespace dozevuv {
 namespace {
+
+// The longest folder or font name the settings hold, as the public header gives it to hosts.
+constexpr std::size_t kMaxSettingLength = kPathCapacity - 1;
+static_assert(kMaxSettingLength == QV_MAX_PATH_LENGTH);
 
 std::mutex& SettingsMutex() {
     static std::mutex mutex;
@@ -33,14 +39,20 @@ void SetUnit(int unit) {
     if (unit == QV_UNIT_MM) Settings().unitFactor = kMillimetreUnitFactor;
 }
 
-void SetFontFolder(const char* folder) {
+bool SetFontFolder(const char* folder) {
+    const std::string_view text(folder);
+    if (text.size() > kMaxSettingLength) return false;
     std::lock_guard lock(SettingsMutex());
-    CopyText(Settings().fontFolder, folder);
+    CopyText(Settings().fontFolder, text);
+    return true;
 }
 
-void SetDefaultFontName(const char* name) {
+bool SetDefaultFontName(const char* name) {
+    const std::string_view text(name);
+    if (text.size() > kMaxSettingLength) return false;
     std::lock_guard lock(SettingsMutex());
-    CopyText(Settings().defaultFontName, name);
+    CopyText(Settings().defaultFontName, text);
+    return true;
 }
 
 }  // namespace dozevuv

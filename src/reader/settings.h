@@ -20,9 +20,11 @@ struct ReaderSettings {
 ReaderSettings SnapshotSettings();
 // unit 0: inches, 1: millimetres; any other value changes nothing.
 void SetUnit(int unit);
-// Copies the text, cut to 259 characters.
-void SetFontFolder(const char* folder);
-void SetDefaultFontName(const char* name);
+// Copies the text when it fits the setting's kPathCapacity - 1 characters; false for a longer
+// one, which is refused and leaves the setting unchanged: a cut folder or name would name
+// another file.
+bool SetFontFolder(const char* folder);
+bool SetDefaultFontName(const char* name);
 
 }  // namespace dozevuv
 

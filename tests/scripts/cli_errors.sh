@@ -68,10 +68,17 @@ expect 2 2 "$program" trace --no-such-option "$drawing"
 expect 2 2 "$program" no-such-command "$drawing"
 expect 2 2 "$program" trace
 expect 2 2 "$program" trace --unit yard "$drawing"
+# A font folder or name that the library would not hold whole.
+long=$(printf '%0260d' 0)
+expect 2 2 "$program" trace --fonts "$long" "$drawing"
+expect 2 2 "$program" info --fonts="$work/$long" "$drawing"
+expect 2 2 "$program" render --default-font "$long" "$drawing" -o "$work/out.svg"
 expect 2 1 "$program" render "$drawing" -o "$work/out.xyz"
 expect 2 1 "$program" render "$drawing"
-# A readable drawing is no error.
-if ! "$program" trace "$drawing" >"$work/out" 2>"$work/err" || [ -s "$work/err" ] || [ ! -s "$work/out" ]; then
+# A readable drawing is no error, also with the longest font folder and name.
+longest=$(printf '%0259d' 0)
+if ! "$program" trace --fonts "$longest" --default-font "$longest" "$drawing" >"$work/out" 2>"$work/err" ||
+    [ -s "$work/err" ] || [ ! -s "$work/out" ]; then
     echo "FAIL: trace of $drawing"
     failures=$((failures + 1))
 fi

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "command.h"
+#include "reader/dozevuv.h"
 
 namespace dozevuv::cli {
 namespace {
@@ -16,8 +17,8 @@ constexpr std::string_view kProgram = "dozevuv";
 // The shared reading options, for usage lines and help.
 constexpr OptionSpec kReadOptions[] = {
     {"--unit", nullptr, "inch|mm", "one drawing unit is an inch (the default, 1016 host units) or a mm (40)"},
-    {"--fonts", nullptr, "DIR", "folder of the SHX font files the text styles name"},
-    {"--default-font", nullptr, "NAME", "SHX font for text styles that name none (default: txt)"},
+    {"--fonts", nullptr, "DIR", "folder of the SHX font files the text styles name (at most 259 bytes)"},
+    {"--default-font", nullptr, "NAME", "SHX font for text styles that name none (default: txt, at most 259 bytes)"},
     {"--progress", nullptr, nullptr, "show a progress bar of the reading on standard error"},
 };
 
@@ -89,6 +90,15 @@ const OptionSpec* FindOption(std::span<const OptionSpec> options, std::string_vi
     return nullptr;
 }
 
+// The library refuses a font folder or name longer than it holds; so does the command, before
+// anything is read. False with message set for a longer value.
+bool FitsSetting(std::string_view name, const char* what, const std::string& value, std::string& message) {
+    if (value.size() <= QV_MAX_PATH_LENGTH) return true;
+    message = std::string(name) + " takes " + what + " of at most " + std::to_string(QV_MAX_PATH_LENGTH) +
+              " bytes, not one of " + std::to_string(value.size());
+    return false;
+}
+
 // Applies one reading option; false with message set for a bad value.
 bool SetReadOption(ReadOptions& read, std::string_view name, const std::string& value, std::string& message) {
     if (name == "--unit") {
@@ -102,9 +112,11 @@ bool SetReadOption(ReadOptions& read, std::string_view name, const std::string& 
         }
         read.unitGiven = true;
     } else if (name == "--fonts") {
+        if (!FitsSetting(name, "a folder", value, message)) return false;
         read.fontFolder = value;
         read.fontFolderGiven = true;
     } else if (name == "--default-font") {
+        if (!FitsSetting(name, "a name", value, message)) return false;
         read.defaultFont = value;
         read.defaultFontGiven = true;
     } else {
