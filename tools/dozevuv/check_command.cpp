@@ -5,7 +5,8 @@ namespace dozevuv::cli {
 namespace {
 
 int RunCheck(const CommandLine& line) {
-    const int checked = CheckInput(line.Positional()[0]);
+    InputFile input(line.Positional()[0]);
+    const int checked = CheckInput(input);
     // A file that opens but is not DXF is the command's "no", not an error of the input.
     return checked == kExitNotDxf ? kExitFailure : checked;
 }

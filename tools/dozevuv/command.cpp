@@ -63,11 +63,16 @@ void PrintError(std::string_view message) {
 
 std::string ErrnoText() { return std::strerror(errno); }
 
-int CheckInput(const std::string& path) {
+int CheckInput(InputFile& input) {
+    if (!input.Prepare()) {
+        PrintError(input.error());
+        return kExitCannotOpen;
+    }
+    const std::string& name = input.Name();
     errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(input.Path().c_str(), "rb"));
     if (!file) {
-        PrintError("cannot open '" + path + "': " + ErrnoText());
+        PrintError("cannot open '" + name + "': " + ErrnoText());
         return kExitCannotOpen;
     }
     // Opening a directory succeeds; reading it is what fails.
@@ -75,11 +80,11 @@ int CheckInput(const std::string& path) {
     errno = 0;
     const std::size_t got = std::fread(probe, 1, sizeof probe, file.get());
     if (got == 0 && std::ferror(file.get())) {
-        PrintError("cannot read '" + path + "': " + ErrnoText());
+        PrintError("cannot read '" + name + "': " + ErrnoText());
         return kExitCannotOpen;
     }
-    if (qvIsLoadable(path.c_str()) != QV_OK) {
-        PrintError("'" + path + "' is not a DXF file");
+    if (qvIsLoadable(input.Path().c_str()) != QV_OK) {
+        PrintError("'" + name + "' is not a DXF file");
         return kExitNotDxf;
     }
     return kExitOk;

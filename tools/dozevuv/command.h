@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "input_file.h"
 #include "reader/sink.h"
 
 namespace dozevuv::cli {
@@ -93,16 +94,17 @@ void PrintError(std::string_view message);
 // The errno text of the last failed call, for "cannot open 'x': ..." messages.
 std::string ErrnoText();
 
-// Checks the input of a reading command: kExitOk, or one line on standard error and
-// kExitCannotOpen (missing, unreadable, a directory) or kExitNotDxf.
-int CheckInput(const std::string& path);
+// Checks the input of a command, after copying it first where it must be (InputFile::Prepare):
+// kExitOk, or one line on standard error and kExitCannotOpen (missing, unreadable, a directory,
+// no copy) or kExitNotDxf.
+int CheckInput(InputFile& input);
 
 // Applies the reading options through qvSetUnit, qvSetFontFolder and qvSetDefaultFontName.
 void ApplyReadOptions(const ReadOptions& options);
 
 // Reads the drawing through the exported functions into sink, after CheckInput and
 // ApplyReadOptions, with a progress bar on standard error for --progress. Returns an exit code.
-int ReadDrawing(const CommandLine& line, const std::string& path, IReaderSink& sink);
+int ReadDrawing(const CommandLine& line, InputFile& input, IReaderSink& sink);
 
 }  // namespace dozevuv::cli
 

@@ -68,8 +68,8 @@ std::string Describe(DrawingDatabase& database) {
 }
 
 int RunInfo(const CommandLine& line) {
-    const std::string& path = line.Positional()[0];
-    if (const int checked = CheckInput(path); checked != kExitOk) return checked;
+    InputFile input(line.Positional()[0]);
+    if (const int checked = CheckInput(input); checked != kExitOk) return checked;
     ApplyReadOptions(line.Read());
 
     // Nothing is drawn: the only host call of a read without rendering is SetProgress.
@@ -84,12 +84,12 @@ int RunInfo(const CommandLine& line) {
             PrintError("out of memory");
             return kExitFailure;
         }
-        ParseDxf(*database, path.c_str(), sink);
+        ParseDxf(*database, input.Path().c_str(), sink);
         progress.reset();
         facts = Describe(*database);
     } catch (const std::exception&) {
         progress.reset();
-        PrintError("reading '" + path + "' failed");
+        PrintError("reading '" + input.Name() + "' failed");
         return kExitFailure;
     }
     std::fwrite(facts.data(), 1, facts.size(), stdout);

@@ -43,6 +43,7 @@ void PrintCommandHelp(const Command& command) {
         for (const OptionSpec& option : kReadOptions) PrintOption(stdout, option);
     }
     std::printf("  %-28s %s\n", "-h, --help", "show this help");
+    if (std::string_view(command.usage).starts_with("FILE")) std::printf("\nFILE '-' is standard input.\n");
 }
 
 void PrintHelp() {
@@ -60,6 +61,8 @@ void PrintHelp() {
     for (const OptionSpec& option : kReadOptions) PrintOption(stdout, option);
     std::printf("\nA value follows its option as the next argument or, after a long name, an '='\n"
                 "(--width=800); '--' ends the options.\n");
+    std::printf("\nFILE '-' is standard input. Standard input, a pipe or a device is read once into\n"
+                "a temporary file in $TMPDIR (or /tmp), which is removed again.\n");
     std::printf("\nexit status:\n"
                 "  %d  success\n"
                 "  %d  the answer is no (check), or the read failed\n"

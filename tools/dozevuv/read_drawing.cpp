@@ -16,8 +16,8 @@ struct ContextCloser {
 
 }  // namespace
 
-int ReadDrawing(const CommandLine& line, const std::string& path, IReaderSink& sink) {
-    if (const int checked = CheckInput(path); checked != kExitOk) return checked;
+int ReadDrawing(const CommandLine& line, InputFile& input, IReaderSink& sink) {
+    if (const int checked = CheckInput(input); checked != kExitOk) return checked;
     ApplyReadOptions(line.Read());
 
     std::optional<ProgressSink> progress;
@@ -30,9 +30,9 @@ int ReadDrawing(const CommandLine& line, const std::string& path, IReaderSink& s
         return kExitFailure;
     }
     std::unique_ptr<ReaderContext, ContextCloser> context(raw);
-    if (qvReadFile(context.get(), path.c_str()) != QV_OK) {
+    if (qvReadFile(context.get(), input.Path().c_str()) != QV_OK) {
         progress.reset();
-        PrintError("reading '" + path + "' failed");
+        PrintError("reading '" + input.Name() + "' failed");
         return kExitFailure;
     }
     return kExitOk;

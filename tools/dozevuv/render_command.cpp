@@ -62,7 +62,7 @@ int CannotWrite(const std::string& path, const std::string& reason) {
 }
 
 int RunRender(const CommandLine& line) {
-    const std::string& input = line.Positional().front();
+    InputFile input(line.Positional().front());
     const std::string* output = line.Value("-o");
     if (output == nullptr) return UsageError("missing -o OUT");
     PictureFormat format = PictureFormat::kSvg;
@@ -83,7 +83,7 @@ int RunRender(const CommandLine& line) {
     // The output is created only after the first pass, which would leave nothing to draw in
     // the second if it were the input itself.
     std::error_code sameFileError;
-    if (std::filesystem::equivalent(input, *output, sameFileError)) {
+    if (std::filesystem::equivalent(input.Name(), *output, sameFileError)) {
         return UsageError("'" + *output + "' is the input; it would be overwritten");
     }
 

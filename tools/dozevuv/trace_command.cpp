@@ -13,7 +13,8 @@ int RunTrace(const CommandLine& line) {
         std::fwrite(call.data(), 1, call.size(), stdout);
         std::fputc('\n', stdout);
     });
-    const int result = ReadDrawing(line, line.Positional()[0], sink);
+    InputFile input(line.Positional()[0]);
+    const int result = ReadDrawing(line, input, sink);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         PrintError("cannot write to standard output: " + ErrnoText());
         return kExitCannotWrite;
