@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& path = dozevuv::fuzz::WriteInput(data, size, ".dxf");
+    const std::string& path = dozevuv::fuzz::WriteInput(data, size);
     CheckingSink sink;
     ReaderContext* context = nullptr;
     if (qvInitReader(&context, &sink) != QV_OK) std::abort();

@@ -42,7 +42,7 @@ struct AllCodes {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& path = dozevuv::fuzz::WriteInput(data, size, ".shx");
+    const std::string& path = dozevuv::fuzz::WriteInput(data, size);
     PairingFont font;
     if (!font.LoadFont(path.c_str())) return 0;
     static const AllCodes allCodes;
