@@ -227,7 +227,7 @@ TEST(EntityReader, TextMTextAndDimensionFields) {
 
     ASSERT_EQ(reading.Next(), 1);
     const auto& mtext = std::get<MTextRecord>(reading.data);
-    EXPECT_STREQ(mtext.text, "last");
+    EXPECT_STREQ(mtext.text, "first chunksecond chunklast");
     EXPECT_STREQ(mtext.styleName, "ROMANS");
     EXPECT_EQ(mtext.lineSpacingFactor, 1.5);
     EXPECT_EQ(mtext.attachment, 5);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/drawing_database.h"
@@ -138,6 +139,37 @@ TEST(Storage, DimensionUsesItsOwnBlockOrGetsOne) {
     ASSERT_EQ(database->blockCount, 2u);
     EXPECT_STREQ(database->blocks[1].name, "*D8");
     EXPECT_EQ(model[1].body.dimension.blockId, database->blocks[1].id);
+}
+
+TEST(Storage, MTextJoinsItsChunksAndCutsTheWhole) {
+    const std::string a(250, 'a');
+    const std::string b(250, 'b');
+    const std::string x(1500, 'x');
+    const std::string y(1500, 'y');
+    const std::string z(2000, 'z');
+    struct Case {
+        const char* label;
+        std::vector<std::pair<const char*, std::string>> groups;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"chunks, then group 1", {{"3", a}, {"3", b}, {"1", "end"}}, a + b + "end"},
+        {"group 1 alone", {{"1", "only"}}, "only"},
+        {"chunks without group 1", {{"3", "one "}, {"3", "two"}}, "one two"},
+        {"chunks beyond the field", {{"3", x}, {"3", y}, {"1", "lost"}}, x + y.substr(0, 547)},
+        {"group 1 read before a chunk still ends the text", {{"1", "end"}, {"3", "start "}}, "start end"},
+        {"a chunk after a long group 1 cuts its end", {{"1", z}, {"3", a}}, a + z.substr(0, 1797)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string mtext = Dxf({"0", "MTEXT", "10", "1", "20", "2", "40", "2.5"});
+        for (const auto& [code, value] : c.groups) mtext += Dxf({code, value});
+        DatabaseHandle database = ReadDrawing(Section("ENTITIES", mtext));
+        const std::vector<Stored> stored = EntitiesOf(*database);
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(std::string(stored[0].body.mtext.text), c.expected);
+        EXPECT_EQ(stored[0].body.mtext.height, 2.5);
+    }
 }
 
 TEST(Storage, VertexArraysAreStoredAsCopies) {

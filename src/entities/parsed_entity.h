@@ -74,7 +74,7 @@ struct MTextRecord {
     uint16_t drawingDirection;
     uint16_t lineSpacingStyle;
     char styleName[kNameCapacity];
-    char text[kTextCapacity];  // group 1 only: earlier chunks in group 3 are not kept
+    char text[kTextCapacity];  // the group 3 chunks, then group 1, cut to fit
 };
 
 inline constexpr int kDimensionBlockNameCapacity = 16;

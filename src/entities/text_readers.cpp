@@ -1,9 +1,30 @@
 // Kind readers of TEXT, MTEXT and DIMENSION: numbers plus the names and texts that storage
 // resolves. Texts are cut to their fields; integers keep the low bits their field holds.
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
 #include "entities/entity_groups.h"
 #include "entities/entity_reader.h"
 
 namespace dozevuv {
+namespace {
+
+// MTEXT's text is its group 3 chunks in file order followed by its group 1 value; the joined
+// text is cut to the field. chunkLength is how much of the field the chunks fill, so that a
+// group 1 read before a chunk still comes after it.
+void InsertChunk(MTextRecord& mtext, std::size_t& chunkLength, std::string_view chunk) {
+    constexpr std::size_t kLast = sizeof mtext.text - 1;
+    const std::size_t length = TextLength(mtext.text);
+    const std::size_t n = std::min(chunk.size(), kLast - chunkLength);
+    const std::size_t keptTail = std::min(length - chunkLength, kLast - chunkLength - n);
+    std::memmove(mtext.text + chunkLength + n, mtext.text + chunkLength, keptTail);
+    std::memcpy(mtext.text + chunkLength, chunk.data(), n);
+    chunkLength += n;
+    mtext.text[chunkLength + keptTail] = '\0';
+}
+
+}  // namespace
 
 int ReadTextEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
     TextRecord& text = ResetRecord<TextRecord>(data);
@@ -31,14 +52,15 @@ int ReadTextEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& 
 int ReadMTextEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
     MTextRecord& mtext = ResetRecord<MTextRecord>(data);
     entity.kind = kKindMText;
-    // Group 3 chunks are not joined: only the final chunk in group 1 is kept.
+    std::size_t chunkLength = 0;
     ReadEntityGroups(reader, [&](const GroupPair& pair) {
         if (ApplyCommonGroup(pair, entity) || ApplyPointGroup(pair, 10, mtext.insertion) ||
             ApplyPointGroup(pair, 11, mtext.direction)) {
             return;
         }
         switch (pair.code) {
-            case 1: CopyText(mtext.text, pair.value); break;
+            case 1: CopyText(mtext.text + chunkLength, sizeof mtext.text - chunkLength, pair.value); break;
+            case 3: InsertChunk(mtext, chunkLength, pair.value); break;
             case 7: CopyText(mtext.styleName, pair.value); break;
             case 40: mtext.height = ParseReal(pair.value); break;
             case 41: mtext.referenceWidth = ParseReal(pair.value); break;
