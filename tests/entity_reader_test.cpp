@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "base/text.h"
 #include "dxf/group_reader.h"
@@ -293,21 +294,36 @@ TEST(EntityReader, PlanarVertexCounts) {
         std::string text;
         std::vector<PlanarVertex> expected;
     };
+    // The count only sizes the array: the vertices are those the file gives.
     const Case cases[] = {
         {"count 2, three vertices given",
          Dxf({"0", "LWPOLYLINE", "90", "2", "10", "1", "20", "2", "10", "3", "20", "4", "10", "5", "20", "6"}),
-         {{1, 2}, {3, 4}}},
-        {"coordinate before the count is lost",
+         {{1, 2}, {3, 4}, {5, 6}}},
+        {"count 1, three vertices given",
+         Dxf({"0", "LWPOLYLINE", "90", "1", "10", "1", "20", "2", "10", "3", "20", "4", "10", "5", "20", "6"}),
+         {{1, 2}, {3, 4}, {5, 6}}},
+        {"count 5, three vertices given",
+         Dxf({"0", "LWPOLYLINE", "90", "5", "10", "1", "20", "2", "10", "3", "20", "4", "10", "5", "20", "6"}),
+         {{1, 2}, {3, 4}, {5, 6}}},
+        {"largest count, two vertices given",
+         Dxf({"0", "LWPOLYLINE", "90", "2147483647", "10", "1", "20", "2", "10", "3", "20", "4"}), {{1, 2}, {3, 4}}},
+        {"coordinates before the count are kept",
          Dxf({"0", "LWPOLYLINE", "10", "9", "20", "9", "90", "2", "10", "1", "20", "2"}),
-         {{1, 2}, {0, 0}}},
-        {"count 0", Dxf({"0", "LWPOLYLINE", "90", "0", "10", "1", "20", "2"}), {}},
-        {"negative count", Dxf({"0", "LWPOLYLINE", "90", "-4", "10", "1", "20", "2"}), {}},
+         {{9, 9}, {1, 2}}},
+        {"no count", Dxf({"0", "LWPOLYLINE", "10", "1", "20", "2", "10", "3", "20", "4"}), {{1, 2}, {3, 4}}},
+        {"count 0", Dxf({"0", "LWPOLYLINE", "90", "0", "10", "1", "20", "2"}), {{1, 2}}},
+        {"negative count", Dxf({"0", "LWPOLYLINE", "90", "-4", "10", "1", "20", "2"}), {{1, 2}}},
         {"count beyond what the file can hold", Dxf({"0", "LWPOLYLINE", "90", "100000000", "10", "1", "20", "2"}),
-         {}},
-        {"count of a leader, one vertex short",
+         {{1, 2}}},
+        {"a last vertex without its y", Dxf({"0", "LWPOLYLINE", "90", "2", "10", "1", "20", "2", "10", "3"}),
+         {{1, 2}, {3, 0}}},
+        {"leader count one above its vertices",
          Dxf({"0", "LEADER", "76", "3", "10", "1", "20", "2", "10", "3", "20", "4"}),
-         {{1, 2}, {3, 4}, {0, 0}}},
-        {"leader count beyond the file", Dxf({"0", "LEADER", "76", "2000000000", "10", "1", "20", "2"}), {}},
+         {{1, 2}, {3, 4}}},
+        {"leader count below its vertices",
+         Dxf({"0", "LEADER", "76", "1", "10", "1", "20", "2", "10", "3", "20", "4"}),
+         {{1, 2}, {3, 4}}},
+        {"leader count beyond the file", Dxf({"0", "LEADER", "76", "2000000000", "10", "1", "20", "2"}), {{1, 2}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -322,6 +338,30 @@ TEST(EntityReader, PlanarVertexCounts) {
             EXPECT_EQ(vertices[i].x, c.expected[i].x) << i;
             EXPECT_EQ(vertices[i].y, c.expected[i].y) << i;
         }
+    }
+}
+
+TEST(EntityReader, CountsSpendOnlyTheirOverstatedPartOfTheBudget) {
+    struct Case {
+        const char* label;
+        std::string text;
+        int64_t spent;
+    };
+    const Case cases[] = {
+        {"honest count", Dxf({"0", "LWPOLYLINE", "90", "2", "10", "1", "20", "2", "10", "3", "20", "4"}), 0},
+        {"count two above its vertices", Dxf({"0", "LWPOLYLINE", "90", "4", "10", "1", "20", "2", "10", "3", "20", "4"}),
+         2},
+        {"count below its vertices gives nothing back", Dxf({"0", "LEADER", "76", "1", "10", "1", "20", "2", "10", "3",
+                                                             "20", "4"}),
+         0},
+        {"refused count spends nothing", Dxf({"0", "LWPOLYLINE", "90", "2000000000", "10", "1", "20", "2"}), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EntityReading reading(c.text + Dxf({"0", "POINT", "10", "0", "20", "0", "30", "0", "0", "ENDSEC"}));
+        const int64_t before = reading.reader->vertexBudget;
+        ASSERT_EQ(reading.Next(), 1);
+        EXPECT_EQ(before - reading.reader->vertexBudget, c.spent);
     }
 }
 

@@ -128,7 +128,8 @@ TEST(BlockDepthLimit, CyclicReferencesDrawEachBlockOncePerWalk) {
                                                "DrawLine 0 0 1016 0"}));
 }
 
-TEST(VertexBudget, HugeCountsAllocateNothing) {
+// A count the budget refuses sizes nothing: the entity has the one vertex the file gives.
+TEST(VertexBudget, HugeCountsAllocateOnlyTheVerticesGiven) {
     for (const char* kind : {"LWPOLYLINE", "LEADER"}) {
         std::string entity;
         Group(entity, 0, kind);
@@ -137,7 +138,7 @@ TEST(VertexBudget, HugeCountsAllocateNothing) {
         Group(entity, 10, "1");
         Group(entity, 20, "2");
         const std::vector<std::string> drawn = CallsNamed(ReadHostile(Drawing("", entity)), "DrawPolyline");
-        EXPECT_EQ(drawn, std::vector<std::string>{"DrawPolyline 0"}) << kind;
+        EXPECT_EQ(drawn, std::vector<std::string>{"DrawPolyline 1 1016,2032"}) << kind;
     }
 }
 

@@ -323,6 +323,34 @@ TEST(RenderModelSpace, ReadDrawingInStoredOrder) {
                                                         "SetColorIndex 7", "DrawCircle 40 40 20"}));
 }
 
+// What the vertex entities of a read drawing draw: the vertices the file gives, whatever their
+// count groups say.
+TEST(RenderModelSpace, VertexEntitiesDrawTheVerticesTheFileGives) {
+    const std::string threeVertices = Dxf({"10", "1", "20", "0", "10", "2", "20", "0", "10", "2", "20", "1"});
+    struct Case {
+        const char* name;
+        std::string entities;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"count above the vertices", Dxf({"0", "LWPOLYLINE", "90", "5"}) + threeVertices,
+         {"DrawPolyline 3 1016,0 2032,0 2032,1016"}},
+        {"count below the vertices", Dxf({"0", "LWPOLYLINE", "90", "1"}) + threeVertices,
+         {"DrawPolyline 3 1016,0 2032,0 2032,1016"}},
+        {"count beyond any file", Dxf({"0", "LWPOLYLINE", "90", "2147483647", "10", "1", "20", "0", "10", "2", "20", "0"}),
+         {"DrawPolyline 2 1016,0 2032,0"}},
+        {"leader count above its vertices", Dxf({"0", "LEADER", "76", "3", "10", "1", "20", "0", "10", "2", "20", "0"}),
+         {"DrawPolyline 2 1016,0 2032,0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFile file(Section("ENTITIES", c.entities) + Dxf({"0", "EOF"}));
+        DrawingBuilder d;
+        ParseDxf(d.database(), file.c_str(), nullptr);
+        EXPECT_EQ(WithoutColours(d.Render()), c.expected);
+    }
+}
+
 bool Contains(const std::vector<std::string>& calls, const std::string& call) {
     for (const std::string& c : calls) {
         if (c == call) return true;

@@ -39,7 +39,7 @@ struct PolylineRecord {
     uint16_t flags;
 };
 
-// The array has the size the count group gave; vertices without coordinates stay (0, 0).
+// The vertices the file gives, whatever the count group says; a vertex given only its x has y 0.
 struct LwPolylineRecord {
     std::vector<PlanarVertex> vertices;
     uint16_t flags;

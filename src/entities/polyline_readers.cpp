@@ -1,5 +1,5 @@
 // Kind readers of the entities with vertex lists: POLYLINE with its VERTEX entities (kept in
-// reverse file order), LWPOLYLINE and LEADER (counted up front, filled in place).
+// reverse file order), LWPOLYLINE and LEADER (the vertices given, the count only a size hint).
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -11,37 +11,54 @@
 namespace dozevuv {
 namespace {
 
-// Sizes the vertex array for the count group and spends the count from the read's vertex
-// budget (the delivered vertices are refunded when the entity ends). A count of 0 or less, one the rest of the file or the budget cannot hold (a damaged
-// count must not size an allocation), or an array that cannot be had leaves no array and drops
-// the coordinates.
-void AllocateVertices(GroupReader& reader, const GroupPair& pair, std::vector<PlanarVertex>& vertices) {
+// The vertices of one LWPOLYLINE or LEADER as the file gives them, and what its count group
+// spent of the read's vertex budget.
+struct PlanarVertexList {
+    std::vector<PlanarVertex>& vertices;
+    int64_t reserved = 0;
+};
+
+// The count group only sizes the array's first allocation and spends that many vertices from
+// the read's budget; the vertices the file delivers are refunded when the entity ends. A count
+// of 0 or less, one the rest of the file or the budget cannot hold (a damaged count must not
+// size an allocation), a count after the first allocation, or room that cannot be had reserves
+// nothing: the array then grows with the vertices given.
+void ReserveVertices(GroupReader& reader, const GroupPair& pair, PlanarVertexList& list) {
     const int count = ParseInt(pair.value);
     const int64_t bytesLeft = static_cast<int64_t>(reader.fileSize) - reader.position;
-    vertices.clear();
-    vertices.shrink_to_fit();
-    if (count <= 0 || count > reader.vertexBudget || count * limits::kMinPlanarVertexBytes > bytesLeft) return;
-    try {
-        vertices.assign(static_cast<std::size_t>(count), PlanarVertex{});
-    } catch (const std::bad_alloc&) {
-        vertices.clear();
+    if (list.vertices.capacity() != 0 || count <= 0 || count > reader.vertexBudget ||
+        count * limits::kMinPlanarVertexBytes > bytesLeft) {
         return;
     }
+    try {
+        list.vertices.reserve(static_cast<std::size_t>(count));
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    list.reserved = count;
     reader.vertexBudget -= count;
     reader.lowestVertexBudget = std::min(reader.lowestVertexBudget, reader.vertexBudget);
 }
 
-// Gives back to the budget the vertices the file really delivered: only the overstated part
-// of a count stays spent, so an honest entity never starves the ones after it.
-void RefundVertices(GroupReader& reader, std::size_t delivered) {
-    reader.vertexBudget += static_cast<int64_t>(delivered);
+// Gives back to the budget the reserved vertices the file really delivered: only the
+// overstated part of a count stays spent, so an honest entity never starves the ones after it.
+void RefundVertices(GroupReader& reader, const PlanarVertexList& list) {
+    reader.vertexBudget += std::min(list.reserved, static_cast<int64_t>(list.vertices.size()));
 }
 
-// Groups 10 and 20 of LWPOLYLINE and LEADER: 20 completes the current vertex. Coordinates
-// before the count group or beyond the count are dropped.
-bool ApplyPlanarVertexGroup(const GroupPair& pair, std::vector<PlanarVertex>& vertices, std::size_t& index) {
+// Groups 10 and 20 of LWPOLYLINE and LEADER: 10 sets x and 20 sets y of the current vertex,
+// which each begins when needed, and 20 completes it. Each vertex takes file bytes, so the
+// array is bounded by the file; a vertex that cannot be had is dropped.
+bool ApplyPlanarVertexGroup(const GroupPair& pair, PlanarVertexList& list, std::size_t& index) {
     if (pair.code != 10 && pair.code != 20) return false;
-    if (index >= vertices.size()) return true;
+    std::vector<PlanarVertex>& vertices = list.vertices;
+    if (index == vertices.size()) {
+        try {
+            vertices.push_back(PlanarVertex{});
+        } catch (const std::bad_alloc&) {
+            return true;
+        }
+    }
     if (pair.code == 10) {
         vertices[index].x = ParseReal(pair.value);
     } else {
@@ -90,30 +107,32 @@ int ReadPolylineEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityDa
 int ReadLwPolylineEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
     LwPolylineRecord& lwpolyline = ResetRecord<LwPolylineRecord>(data);
     entity.kind = kKindLwPolyline;
+    PlanarVertexList list{lwpolyline.vertices};
     std::size_t index = 0;
     // Per-vertex widths and bulges (40, 41, 42) and the elevation (38) are not read.
     ReadEntityGroups(reader, [&](const GroupPair& pair) {
-        if (ApplyCommonGroup(pair, entity) || ApplyPlanarVertexGroup(pair, lwpolyline.vertices, index)) return;
+        if (ApplyCommonGroup(pair, entity) || ApplyPlanarVertexGroup(pair, list, index)) return;
         switch (pair.code) {
-            case 90: AllocateVertices(reader, pair, lwpolyline.vertices); break;
+            case 90: ReserveVertices(reader, pair, list); break;
             case 70: lwpolyline.flags = static_cast<uint16_t>(ParseInt(pair.value)); break;
             case 43: lwpolyline.constantWidth = ParseReal(pair.value); break;
             default: break;
         }
     });
-    RefundVertices(reader, index);
+    RefundVertices(reader, list);
     return 1;
 }
 
 int ReadLeaderEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
     LeaderRecord& leader = ResetRecord<LeaderRecord>(data);
     entity.kind = kKindLeader;
+    PlanarVertexList list{leader.vertices};
     std::size_t index = 0;
     ReadEntityGroups(reader, [&](const GroupPair& pair) {
-        if (ApplyCommonGroup(pair, entity) || ApplyPlanarVertexGroup(pair, leader.vertices, index)) return;
-        if (pair.code == 76) AllocateVertices(reader, pair, leader.vertices);
+        if (ApplyCommonGroup(pair, entity) || ApplyPlanarVertexGroup(pair, list, index)) return;
+        if (pair.code == 76) ReserveVertices(reader, pair, list);
     });
-    RefundVertices(reader, index);
+    RefundVertices(reader, list);
     return 1;
 }
 
