@@ -365,6 +365,40 @@ TEST(EntityReader, CountsSpendOnlyTheirOverstatedPartOfTheBudget) {
     }
 }
 
+// POLYLINE flag 64 makes a polyface mesh: its VERTEX entities with flag 128 but not 64 are face
+// records, which are not vertices; everywhere else every VERTEX is one.
+TEST(EntityReader, PolyfaceFaceRecordsAreNotVertices) {
+    const auto vertex = [](const char* flags, const char* x) {
+        return Dxf({"0", "VERTEX", "70", flags, "10", x, "20", "1"});
+    };
+    const std::string face = Dxf({"0", "VERTEX", "70", "128", "71", "1", "72", "2", "73", "-3", "10", "0", "20", "0"});
+    struct Case {
+        const char* label;
+        std::string text;
+        std::vector<double> xs;  // in stored order, last vertex first
+    };
+    const Case cases[] = {
+        {"polyface mesh", Dxf({"0", "POLYLINE", "66", "1", "70", "64"}) + vertex("192", "1") + vertex("192", "2") +
+                              vertex("192", "3") + face + face,
+         {3, 2, 1}},
+        {"face records between vertices",
+         Dxf({"0", "POLYLINE", "70", "65"}) + vertex("192", "1") + face + vertex("192", "2"), {2, 1}},
+        {"flag 128 outside a polyface mesh", Dxf({"0", "POLYLINE", "70", "1"}) + vertex("128", "1") + vertex("0", "2"),
+         {2, 1}},
+        {"polygon mesh vertices", Dxf({"0", "POLYLINE", "70", "16"}) + vertex("64", "1") + vertex("64", "2"), {2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EntityReading reading(c.text + Dxf({"0", "SEQEND", "0", "LINE", "0", "ENDSEC"}));
+        ASSERT_EQ(reading.Next(), 1);
+        std::vector<double> xs;
+        for (const PolylineVertex& v : std::get<PolylineRecord>(reading.data).vertices) xs.push_back(v.position[0]);
+        EXPECT_EQ(xs, c.xs);
+        ASSERT_EQ(reading.Next(), 1);
+        EXPECT_EQ(reading.entity.kind, kKindLine);
+    }
+}
+
 TEST(EntityReader, SmallestVertexTextFitsItsCount) {
     // "10\n0\n20\n0\n" is the least a vertex can take: a count the file holds exactly is kept.
     EntityReading reading(Dxf({"0", "LWPOLYLINE", "70", "1", "43", "0.25", "90", "2", "10", "0", "20", "0",

@@ -324,9 +324,13 @@ TEST(RenderModelSpace, ReadDrawingInStoredOrder) {
 }
 
 // What the vertex entities of a read drawing draw: the vertices the file gives, whatever their
-// count groups say.
+// count groups say, and none of the face records of a polyface mesh.
 TEST(RenderModelSpace, VertexEntitiesDrawTheVerticesTheFileGives) {
     const std::string threeVertices = Dxf({"10", "1", "20", "0", "10", "2", "20", "0", "10", "2", "20", "1"});
+    const auto meshVertex = [](const char* x, const char* y) {
+        return Dxf({"0", "VERTEX", "70", "192", "10", x, "20", y});
+    };
+    const std::string face = Dxf({"0", "VERTEX", "70", "128", "71", "1", "72", "2", "73", "3"});
     struct Case {
         const char* name;
         std::string entities;
@@ -341,6 +345,10 @@ TEST(RenderModelSpace, VertexEntitiesDrawTheVerticesTheFileGives) {
          {"DrawPolyline 2 1016,0 2032,0"}},
         {"leader count above its vertices", Dxf({"0", "LEADER", "76", "3", "10", "1", "20", "0", "10", "2", "20", "0"}),
          {"DrawPolyline 2 1016,0 2032,0"}},
+        {"polyface mesh",
+         Dxf({"0", "POLYLINE", "66", "1", "70", "64"}) + meshVertex("0", "0") + meshVertex("1", "0") +
+             meshVertex("1", "1") + face + Dxf({"0", "SEQEND"}),
+         {"DrawPolyline 3 1016,1016 1016,0 0,0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -33,7 +33,8 @@ struct InsertRecord {
 // HATCH is read through so that its groups never reach another reader; nothing is kept.
 struct HatchRecord {};
 
-// Vertices in the reverse of their file order: the last VERTEX read is element 0.
+// Vertices in the reverse of their file order: the last VERTEX read is element 0. The face
+// records of a polyface mesh are not among them.
 struct PolylineRecord {
     std::vector<PolylineVertex> vertices;
     uint16_t flags;

@@ -11,6 +11,12 @@
 namespace dozevuv {
 namespace {
 
+// Flag bits of POLYLINE (group 70) and VERTEX (group 70): a polyface mesh, and a vertex of a
+// mesh (64) or of a polyface (128). A VERTEX with 128 and without 64 is a polyface face record.
+constexpr int kPolyfaceMesh = 64;
+constexpr int kMeshVertex = 64;
+constexpr int kPolyfaceVertex = 128;
+
 // The vertices of one LWPOLYLINE or LEADER as the file gives them, and what its count group
 // spent of the read's vertex budget.
 struct PlanarVertexList {
@@ -79,20 +85,25 @@ int ReadPolylineEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityDa
         if (pair.code == 70) polyline.flags = static_cast<uint16_t>(ParseInt(pair.value));
     });
 
-    // Each VERTEX takes file bytes, so the list is bounded by the file; the layer, colour and
-    // flags of a vertex are not read.
+    // Each VERTEX takes file bytes, so the list is bounded by the file; the layer and colour of
+    // a vertex are not read. A polyface mesh follows its vertices with face records, VERTEX
+    // entities that only list vertex numbers: they are not vertices of the polyline.
+    const bool polyface = (polyline.flags & kPolyfaceMesh) != 0;
     const GroupPair& pair = reader.currentPair;
     while (pair.code == 0 && std::strcmp(pair.value, "VERTEX") == 0) {
         PolylineVertex vertex{};
+        int vertexFlags = 0;
         ReadEntityGroups(reader, [&](const GroupPair& group) {
             if (ApplyPointGroup(group, 10, vertex.position)) return;
             switch (group.code) {
                 case 40: vertex.startWidth = ParseReal(group.value); break;
                 case 41: vertex.endWidth = ParseReal(group.value); break;
                 case 42: vertex.bulge = ParseReal(group.value); break;
+                case 70: vertexFlags = ParseInt(group.value); break;
                 default: break;
             }
         });
+        if (polyface && (vertexFlags & (kPolyfaceVertex | kMeshVertex)) == kPolyfaceVertex) continue;
         try {
             polyline.vertices.push_back(vertex);
         } catch (const std::bad_alloc&) {
