@@ -106,6 +106,7 @@ public:
     uint32_t styleId = 0;
 };
 
+// A dimension whose line and text both run at rotation (groups 50 and 53 alike).
 DimensionBody Dimension(double x13, double y13, double x14, double y14, double x10, double y10, double rotation,
                         const char* text) {
     DimensionBody body{};
@@ -115,8 +116,15 @@ DimensionBody Dimension(double x13, double y13, double x14, double y14, double x
     body.point14[1] = y14;
     body.defPoint[0] = x10;
     body.defPoint[1] = y10;
+    body.lineRotation = rotation;
     body.textRotation = rotation;
     CopyText(body.text, text);
+    return body;
+}
+
+// The same with the text at its own angle.
+DimensionBody TurnedText(DimensionBody body, double textRotation) {
+    body.textRotation = textRotation;
     return body;
 }
 
@@ -184,6 +192,17 @@ TEST(BuildDimensionBlock, LinearDimensionGeometry) {
           "SOLID 1 (5, 2) (5.1667, 1) (4.8333, 1) (4.8333, 1)", "LINE 2 (6, 2) (0.5, 2)", "LINE 2 (6, 2) (0.5, 2)"}},
         {"a definition point on a slanted line extends along the line", keep, Dimension(0, 0, 4, 0, 0, 0, 45, "4"),
          "LINE 2", {"LINE 2 (0.7071, 0.7071) (0.3536, 0.3536)", "LINE 2 (1.2929, 2.7071) (3.6464, 0.3536)"}},
+        {"a vertical line with level text", keep, TurnedText(Dimension(0, 0, 0, 10, 5, 0, 90, "10"), 0), "",
+         {"POINT 256 (0, 0)", "POINT 256 (0, 10)", "LINE 1 (5, 0) (5, 2.5)", "LINE 1 (5, 7.5) (5, 10)",
+          "TEXT 3 (5, 5) \"10\" h2.5 r0 j4,0 w0", "SOLID 1 (5, 0) (4.8333, 1) (5.1667, 1) (5.1667, 1)",
+          "SOLID 1 (5, 10) (5.1667, 9) (4.8333, 9) (4.8333, 9)", "LINE 2 (6, 0) (0.5, 0)", "LINE 2 (6, 10) (0.5, 10)"}},
+        {"text above a vertical line is lifted across the line", [](DimStyleRecord& s) { s.textAbove = 1; },
+         TurnedText(Dimension(0, 0, 0, 10, 5, 0, 90, "10"), 0), "TEXT", {"TEXT 3 (3.25, 5) \"10\" h2.5 r0 j4,0 w0"}},
+        {"a level line with turned text", keep, TurnedText(horizontal, 90), "",
+         {"POINT 256 (0, 0)", "POINT 256 (10, 0)", "LINE 1 (0, 5) (2.5, 5)", "LINE 1 (7.5, 5) (10, 5)",
+          "TEXT 3 (5, 5) \"10\" h2.5 r90 j4,0 w0", "SOLID 1 (0, 5) (1, 5.1667) (1, 4.8333) (1, 4.8333)",
+          "SOLID 1 (10, 5) (9, 4.8333) (9, 5.1667) (9, 5.1667)", "LINE 2 (0, 6) (0, 0.5)",
+          "LINE 2 (10, 6) (10, 0.5)"}},
     };
     for (const BlockCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,6 +331,48 @@ TEST(EnsureDimensionBlock, NumbersContinueAfterTheHighestNameOfTheFile) {
     int solids = 0;
     for (const std::string& call : d.Render()) solids += call.rfind("DrawPolygon 4", 0) == 0 ? 1 : 0;
     EXPECT_EQ(solids, 4);
+}
+
+// Tables with the style "Standard" and the dimension style "Standard" (ClosedFilled arrows of
+// size 1, extension lines 1 beyond the line and 0.5 off the points, text 2.5 high, gap 0.5,
+// every colour 0).
+const std::string kDimensionTables =
+    Section("TABLES", Dxf({"0", "TABLE", "2", "STYLE", "0", "STYLE", "2", "Standard", "70", "0", "3", "txt", "0",
+                           "ENDTAB", "0", "TABLE", "2", "DIMSTYLE", "0", "DIMSTYLE", "2", "Standard", "70", "0", "41",
+                           "1", "44", "1", "42", "0.5", "6", "ClosedFilled", "7", "ClosedFilled", "140", "2.5", "147",
+                           "0.5", "0", "ENDTAB"}));
+
+TEST(DimensionReading, DimensionLineRunsAtGroup50AndTextAtGroup53) {
+    struct Case {
+        const char* name;
+        std::vector<std::string_view> groups;  // the second point, and the angles
+        std::vector<std::string> expected;     // the lines and the text
+    };
+    const Case cases[] = {
+        {"vertical, no text angle", {"14", "0", "24", "10", "50", "90"},
+         {"LINE 0 (5, 0) (5, 2.5)", "LINE 0 (5, 7.5) (5, 10)", "TEXT 0 (5, 5) \"10\" h2.5 r0 j4,0 w0",
+          "LINE 0 (6, 0) (0.5, 0)", "LINE 0 (6, 10) (0.5, 10)"}},
+        {"vertical, text along it", {"14", "0", "24", "10", "50", "90", "53", "90"},
+         {"LINE 0 (5, 0) (5, 2.5)", "LINE 0 (5, 7.5) (5, 10)", "TEXT 0 (5, 5) \"10\" h2.5 r90 j4,0 w0",
+          "LINE 0 (6, 0) (0.5, 0)", "LINE 0 (6, 10) (0.5, 10)"}},
+        {"horizontal, turned text", {"14", "10", "24", "0", "53", "90"},
+         {"LINE 0 (0, 0) (2.5, 0)", "LINE 0 (7.5, 0) (10, 0)", "TEXT 0 (5, 0) \"10\" h2.5 r90 j4,0 w0",
+          "LINE 0 (0, 1) (0, 0.5)", "LINE 0 (10, 1) (10, 0.5)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string entity = Dxf({"0", "DIMENSION", "3", "Standard", "10", "5", "20", "0", "13", "0", "23", "0", "70",
+                                  "0", "1", "10"});
+        for (std::string_view line : c.groups) entity.append(line).append("\n");
+        const TempFile file(kDimensionTables + Section("ENTITIES", entity) + Dxf({"0", "EOF"}));
+        DrawingBuilder d;
+        ParseDxf(d.database(), file.c_str(), nullptr);
+        std::vector<std::string> linesAndText;
+        for (const std::string& e : BlockEntities(d.database(), "*D1")) {
+            if (e.rfind("LINE", 0) == 0 || e.rfind("TEXT", 0) == 0) linesAndText.push_back(e);
+        }
+        EXPECT_EQ(linesAndText, c.expected);
+    }
 }
 
 TEST(AddArrowhead, PlacesTheShapeAtTheTipTurnedAndScaled) {

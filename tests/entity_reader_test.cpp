@@ -215,7 +215,7 @@ TEST(EntityReader, TextMTextAndDimensionFields) {
                                "51", "15", "0", "MTEXT", "3", "first chunk", "3", "second chunk", "1", "last",
                                "7", "ROMANS", "44", "1.5", "71", "5", "72", "3", "73", "2", "41", "20", "11",
                                "0.5", "0", "DIMENSION", "70", "33", "10", "1", "13", "2", "23", "3", "14", "4",
-                               "34", "5", "12", "6", "53", "90", "11", "99", "3", "ISO", "1", "<>", "0",
+                               "34", "5", "12", "6", "53", "90", "50", "30", "11", "99", "3", "ISO", "1", "<>", "0",
                                "ENDSEC"}));
     ASSERT_EQ(reading.Next(), 1);
     const auto& text = std::get<TextRecord>(reading.data);
@@ -247,6 +247,7 @@ TEST(EntityReader, TextMTextAndDimensionFields) {
     EXPECT_EQ(dimension.point14[2], 5.0);
     EXPECT_EQ(dimension.point12[0], 6.0);
     EXPECT_EQ(dimension.textRotation, 90.0);
+    EXPECT_EQ(dimension.lineRotation, 30.0);
     EXPECT_STREQ(dimension.dimStyleName, "ISO");
     EXPECT_STREQ(dimension.text, "<>");
 }

@@ -122,7 +122,8 @@ struct DimensionBody {
     uint32_t dimType;
     double point13[3];
     double point14[3];
-    double textRotation;  // degrees
+    double lineRotation;  // degrees: the angle of the dimension line (group 50)
+    double textRotation;  // degrees: the angle of the text (group 53)
     double defPoint[3];
     double point12[3];
     uint32_t blockId;

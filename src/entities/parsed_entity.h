@@ -84,7 +84,8 @@ struct DimensionRecord {
     uint32_t dimType;
     double point13[3];
     double point14[3];
-    double textRotation;  // degrees
+    double lineRotation;  // degrees, group 50: the angle of the dimension line
+    double textRotation;  // degrees, group 53
     double defPoint[3];
     double point12[3];
     char blockName[kDimensionBlockNameCapacity];

@@ -109,6 +109,7 @@ bool PrepareEntity(const DrawingDatabase& database, const ParsedEntity& entity, 
                 body.dimType = record.dimType;
                 CopyPoint(body.point13, record.point13);
                 CopyPoint(body.point14, record.point14);
+                body.lineRotation = record.lineRotation;
                 body.textRotation = record.textRotation;
                 CopyPoint(body.defPoint, record.defPoint);
                 CopyPoint(body.point12, record.point12);

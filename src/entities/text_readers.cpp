@@ -78,8 +78,8 @@ int ReadMTextEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData&
 int ReadDimensionEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
     DimensionRecord& dimension = ResetRecord<DimensionRecord>(data);
     entity.kind = kKindDimension;
-    // The text midpoint (11), points 15 and 16, the measurement and the angles are not read:
-    // the drawing comes from the dimension's block.
+    // The text midpoint (11), points 15 and 16, the measurement and the angles of extension
+    // lines (51, 52) are not read: the drawing comes from the dimension's block.
     ReadEntityGroups(reader, [&](const GroupPair& pair) {
         if (ApplyCommonGroup(pair, entity) || ApplyPointGroup(pair, 10, dimension.defPoint) ||
             ApplyPointGroup(pair, 12, dimension.point12) || ApplyPointGroup(pair, 13, dimension.point13) ||
@@ -90,6 +90,7 @@ int ReadDimensionEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityD
             case 1: CopyText(dimension.text, pair.value); break;
             case 2: CopyText(dimension.blockName, pair.value); break;
             case 3: CopyText(dimension.dimStyleName, pair.value); break;
+            case 50: dimension.lineRotation = ParseReal(pair.value); break;
             case 53: dimension.textRotation = ParseReal(pair.value); break;
             case 70: dimension.dimType = static_cast<uint32_t>(ParseInt(pair.value)); break;
             default: break;

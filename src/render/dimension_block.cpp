@@ -112,7 +112,7 @@ void EnsureDimensionBlock(DrawingDatabase& database, const EntityHeader& header,
 
 void BuildDimensionBlock(DrawingDatabase& database, uint32_t blockId, const EntityHeader& header,
                          const DimensionBody& body, const DimStyleRecord& style) {
-    const double angle = body.textRotation * kDegreesToRadians;
+    const double angle = body.lineRotation * kDegreesToRadians;
     const Point2 direction{std::cos(angle), std::sin(angle)};
     const double tangent = std::tan(angle);
     const bool horizontal = tangent == 0.0;
@@ -142,7 +142,7 @@ void BuildDimensionBlock(DrawingDatabase& database, uint32_t blockId, const Enti
         AddDimensionText(database, blockId, entity, middle, body, style);
     } else if (style.textAbove == 1) {
         AddLine(database, blockId, entity, f13, f14);
-        const double normal = (body.textRotation + 90.0) * kDegreesToRadians;
+        const double normal = (body.lineRotation + 90.0) * kDegreesToRadians;
         const double lift = style.textHeight / 2.0 + style.textGap;
         entity.colour = style.textColour;
         AddDimensionText(database, blockId, entity,
