@@ -375,6 +375,54 @@ TEST(DimensionReading, DimensionLineRunsAtGroup50AndTextAtGroup53) {
     }
 }
 
+// A DIMENSION stored in a block before the block it names: stored as before (a block is built
+// for it when its style is known), and drawn through the file's block once that is defined,
+// else through the block built for it.
+TEST(DimensionReading, BlockDefinedLaterIsFoundWhenDrawn) {
+    const std::string dimensionIn =
+        Dxf({"0", "BLOCK", "2", "HOST", "0", "DIMENSION", "2", "*D7", "10", "0", "20", "5", "13", "0", "23", "0", "14",
+             "10", "24", "0", "1", "10"});
+    const std::string styled = Dxf({"3", "Standard"});
+    const std::string fileBlock = Dxf({"0", "BLOCK", "2", "*D7", "70", "1", "0", "LINE", "10", "0", "20", "0", "11",
+                                       "1", "21", "0", "0", "ENDBLK"});
+    const std::string endHost = Dxf({"0", "ENDBLK"});
+    const std::string entities = Section("ENTITIES", Dxf({"0", "INSERT", "2", "HOST", "10", "0", "20", "0"}));
+    struct Case {
+        const char* name;
+        std::string blocks;
+        bool built;                         // "*D8" is built for the dimension
+        std::vector<std::string> expected;  // host calls without colours; empty: the built block's
+    };
+    const Case cases[] = {
+        {"the file's block, defined after", dimensionIn + styled + endHost + fileBlock, true,
+         {"DrawLine 0 0 1016 0"}},
+        {"the file's block, dimension without a style", dimensionIn + endHost + fileBlock, false,
+         {"DrawLine 0 0 1016 0"}},
+        {"no such block: the one built for it", dimensionIn + styled + endHost, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFile file(kDimensionTables + Section("BLOCKS", c.blocks) + entities + Dxf({"0", "EOF"}));
+        DrawingBuilder d;
+        ParseDxf(d.database(), file.c_str(), nullptr);
+        EntityHeader header{};
+        EntityBodyBuffer body;
+        ASSERT_NE(NavigateEntities(d.database(), "HOST", &header, &body, kNavFirst), 0u);
+        EXPECT_STREQ(body.dimension.blockName, "*D7");
+        EXPECT_EQ(BlockIndexByName(d.database(), "*D8") >= 0, c.built);
+        EXPECT_EQ(d.database().dimBlockNumber, c.built ? 8u : 7u);
+        const std::vector<std::string> drawn = WithoutColours(d.Render());
+        if (!c.expected.empty()) {
+            EXPECT_EQ(drawn, c.expected);
+            continue;
+        }
+        // The built block, drawn as it always was: its two arrowheads among it.
+        int solids = 0;
+        for (const std::string& call : drawn) solids += call.rfind("DrawPolygon 4", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(solids, 2);
+    }
+}
+
 TEST(AddArrowhead, PlacesTheShapeAtTheTipTurnedAndScaled) {
     DrawingBuilder d;
     const uint32_t block = d.Block("Arrows");

@@ -136,6 +136,8 @@ TEST(Storage, DimensionUsesItsOwnBlockOrGetsOne) {
     const std::vector<Stored> model = EntitiesOf(*database);
     ASSERT_EQ(model.size(), 2u);
     EXPECT_EQ(model[0].body.dimension.blockId, database->blocks[0].id);
+    // A name that was found is not kept.
+    EXPECT_STREQ(model[0].body.dimension.blockName, "");
     ASSERT_EQ(database->blockCount, 2u);
     EXPECT_STREQ(database->blocks[1].name, "*D8");
     EXPECT_EQ(model[1].body.dimension.blockId, database->blocks[1].id);

@@ -90,6 +90,8 @@ struct SolidBody {
 inline constexpr int kTextCapacity = 2048;
 inline constexpr int kDimensionTextCapacity = 1024;
 inline constexpr int kNameCapacity = 512;
+// A DIMENSION's block name is cut to 15 characters.
+inline constexpr int kDimensionBlockNameCapacity = 16;
 
 struct TextBody {
     double insertion[3];
@@ -128,7 +130,8 @@ struct DimensionBody {
     double point12[3];
     uint32_t blockId;
     uint32_t dimStyleId;
-    char text[kDimensionTextCapacity];  // must stay the last field
+    char blockName[kDimensionBlockNameCapacity];  // filled only when blockId was 0 when stored
+    char text[kDimensionTextCapacity];            // must stay the last field
 };
 
 struct MTextBody {

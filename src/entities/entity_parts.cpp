@@ -34,9 +34,9 @@ namespace dozevuv {
 namespace {
 
 // One part, as its thread leaves it. The records lie back to back: the mark after the entity
-// (uint32), the body's stored length (uint16), the header, the stored body and, for a
-// DIMENSION, its block name; an entity that stores nothing (HATCH) leaves only its mark and
-// kNothingStored, for its progress. A body's vertex array lies in vertices, and the body holds
+// (uint32), the body's stored length (uint16), the header and the stored body, block names
+// included; an entity that stores nothing (HATCH) leaves only its mark and kNothingStored, for
+// its progress. A body's vertex array lies in vertices, and the body holds
 // its offset there in place of its address. A slot's buffers keep their memory from part to
 // part, so a part thread reuses what it allocated and nothing passes between the allocators of
 // different threads.
@@ -197,7 +197,6 @@ void AppendPartRecord(Part& part, uint32_t mark, PreparedEntity& prepared, const
     Put(part.records, prepared.header);
     const auto* body = reinterpret_cast<const unsigned char*>(&prepared.body);
     part.records.insert(part.records.end(), body, body + length);
-    if (prepared.header.kind == kKindDimension) Put(part.records, prepared.dimensionBlockName);
 }
 
 bool HasVertices(uint16_t kind) { return kind == kKindPolyline || kind == kKindLwPolyline || kind == kKindLeader; }
@@ -308,10 +307,6 @@ bool StorePart(DrawingDatabase& database, GroupReader& reader, const Part& part,
             p += sizeof prepared.header;
             std::memcpy(static_cast<void*>(&prepared.body), p, length);
             p += length;
-            if (prepared.header.kind == kKindDimension) {
-                std::memcpy(prepared.dimensionBlockName, p, sizeof prepared.dimensionBlockName);
-                p += sizeof prepared.dimensionBlockName;
-            }
         }
         if (!storing) {
             // The reader went through the part's first entities on its own (it began inside

@@ -78,8 +78,6 @@ struct MTextRecord {
     char text[kTextCapacity];  // the group 3 chunks, then group 1, cut to fit
 };
 
-inline constexpr int kDimensionBlockNameCapacity = 16;
-
 struct DimensionRecord {
     uint32_t dimType;
     double point13[3];

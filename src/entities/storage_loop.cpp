@@ -113,7 +113,8 @@ bool PrepareEntity(const DrawingDatabase& database, const ParsedEntity& entity, 
                 body.textRotation = record.textRotation;
                 CopyPoint(body.defPoint, record.defPoint);
                 CopyPoint(body.point12, record.point12);
-                CopyText(prepared.dimensionBlockName, record.blockName);
+                // Looked up when stored, as an INSERT's.
+                CopyText(body.blockName, record.blockName);
                 if (record.dimStyleName[0] != '\0') body.dimStyleId = DimStyleIdByName(database, record.dimStyleName);
                 CopyText(body.text, record.text);
                 return true;
@@ -152,8 +153,12 @@ void StorePrepared(DrawingDatabase& database, uint32_t blockId, PreparedEntity& 
         // stored up to the name's end, so an emptied name stores as none.
         if (body.blockId != 0) body.blockName[0] = '\0';
     } else if (prepared.header.kind == kKindDimension) {
-        prepared.body.dimension.blockId = SelectBlockByName(database, prepared.dimensionBlockName);
-        RaiseDimBlockNumber(database, prepared.dimensionBlockName);
+        DimensionBody& body = prepared.body.dimension;
+        body.blockId = SelectBlockByName(database, body.blockName);
+        RaiseDimBlockNumber(database, body.blockName);
+        // A block defined after the DIMENSION is found by this name when it is drawn; until
+        // then the dimension has the block built for it, if any.
+        if (body.blockId != 0) body.blockName[0] = '\0';
     }
     AddEntity(database, blockId, prepared.header, &prepared.body);
 }

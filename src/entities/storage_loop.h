@@ -14,12 +14,11 @@ namespace dozevuv {
 struct DrawingDatabase;
 
 // An entity ready to be stored: header and body with the table names resolved. Block names
-// wait for StorePrepared, because storing entities can add blocks: an INSERT's stays in its
-// body, a DIMENSION's is kept beside it. Vertex arrays are still the parsed record's.
+// wait in the body (INSERT, DIMENSION) for StorePrepared, because storing entities can add
+// blocks. Vertex arrays are still the parsed record's.
 struct PreparedEntity {
     EntityHeader header;
     EntityBodyBuffer body;
-    char dimensionBlockName[kDimensionBlockNameCapacity];
 };
 
 // The reused buffers of one storage loop: the parsed entity and record, and the record

@@ -83,9 +83,16 @@ void RenderInsert(DrawingDatabase& database, RenderContext& context, int colour,
 
 void RenderDimension(DrawingDatabase& database, RenderContext& context, int colour,
                      const DimensionBody& dimension, const BlockTransform& transform) {
-    if (dimension.blockId == 0) return;
-    WalkBlock(database, context, BlockIndexById(database, dimension.blockId), colour,
-              ComposeDimension(transform, dimension));
+    // A DIMENSION stored before its block was defined keeps the name: the file's block, when
+    // it came later, is drawn in place of the one built for the dimension.
+    int index = -1;
+    const std::size_t nameLength = TextLength(dimension.blockName);
+    if (nameLength != 0 && nameLength < sizeof dimension.blockName) {
+        index = BlockIndexByName(database, dimension.blockName);
+    }
+    if (index < 0 && dimension.blockId != 0) index = BlockIndexById(database, dimension.blockId);
+    if (index < 0) return;
+    WalkBlock(database, context, index, colour, ComposeDimension(transform, dimension));
 }
 
 }  // namespace
