@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/limits.h"
 #include "base/text.h"
 #include "database/drawing_database.h"
 
@@ -121,8 +122,8 @@ TEST(DrawingDatabase, FullTablesRefuseAndConsumeNoId) {
         uint32_t kind;
         uint32_t capacity;
     };
-    for (const Case c : {Case{kTableLayer, 128}, Case{kTableLinetype, 128}, Case{kTableStyle, 128},
-                         Case{kTableDimStyle, 64}}) {
+    for (const Case c : {Case{kTableLayer, limits::kMaxTableRecords}, Case{kTableLinetype, limits::kMaxTableRecords},
+                         Case{kTableStyle, limits::kMaxTableRecords}, Case{kTableDimStyle, limits::kMaxTableRecords}}) {
         SCOPED_TRACE(c.kind);
         DatabaseHandle db = CreateDatabase();
         const uint32_t styleId = AddNamed(*db, kTableStyle, "DIMTEXT");
@@ -141,10 +142,10 @@ TEST(DrawingDatabase, FullTablesRefuseAndConsumeNoId) {
 
 TEST(DrawingDatabase, FullBlockListRefusesAndConsumesNoId) {
     DatabaseHandle db = CreateDatabase();
-    for (uint32_t i = 0; i < kMaxBlocks; ++i) ASSERT_EQ(AddBlock(*db, Block(Numbered("B", i))), 16 + i);
-    EXPECT_EQ(AddBlock(*db, Block("B256")), 0u);
-    EXPECT_EQ(db->blockCount, kMaxBlocks);
-    EXPECT_EQ(AddNamed(*db, kTableLayer, "0"), 16 + kMaxBlocks);
+    for (uint32_t i = 0; i < limits::kMaxBlocks; ++i) ASSERT_EQ(AddBlock(*db, Block(Numbered("B", i))), 16 + i);
+    EXPECT_EQ(AddBlock(*db, Block("ONE MORE")), 0u);
+    EXPECT_EQ(db->blockCount, limits::kMaxBlocks);
+    EXPECT_EQ(AddNamed(*db, kTableLayer, "0"), 16 + limits::kMaxBlocks);
 }
 
 TEST(DrawingDatabase, NamesAreUniquePerTableAndCaseSensitive) {

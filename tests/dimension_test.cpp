@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/limits.h"
 #include "drawing_builder.h"
 #include "dxf/section_driver.h"
 #include "render/arrowhead.h"
@@ -293,7 +294,7 @@ TEST(EnsureDimensionBlock, LeavesTheDimensionWithoutABlockWhenItCannotBuildOne) 
         SCOPED_TRACE("block list full");
         DimensionDrawing d;
         d.AddStyle();
-        for (uint32_t i = 0; i < kMaxBlocks; ++i) d.Block("Full" + std::to_string(i));
+        for (uint32_t i = 0; i < limits::kMaxBlocks; ++i) d.Block("Full" + std::to_string(i));
         const uint32_t id = d.AddDimension(Dimension(0, 0, 10, 0, 0, 5, 0, "10"));
         EXPECT_NE(id, 0u);
         EXPECT_EQ(d.Stored(id).blockId, 0u);

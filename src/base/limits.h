@@ -44,6 +44,16 @@ inline constexpr int64_t kMinPlanarVertexBytes = 10;
 // turns are taken in one step.
 inline constexpr double kMaxArcTurns = 4096.0;
 
+// Records one symbol table (LAYER, LTYPE, STYLE or DIMSTYLE) keeps; the ones after are refused.
+// Real drawings have up to a few thousand in a table.
+inline constexpr uint32_t kMaxTableRecords = uint32_t{1} << 14;
+
+// Blocks of one drawing, those built for dimensions included; the ones after are refused. Real
+// drawings have up to a few thousand, most of them the blocks of their dimensions. Each block
+// takes a store of its own (kBlockStoreSize bytes at first), so this also bounds what a file
+// of empty blocks can make the read allocate.
+inline constexpr uint32_t kMaxBlocks = uint32_t{1} << 14;
+
 // Positions one SHX shape can save with command 5; a push onto a full stack is ignored.
 inline constexpr int kShxStackDepth = 16;
 

@@ -1,9 +1,12 @@
-// Creation, destruction and the block list of the DrawingDatabase. The record is one zero-filled
-// heap block; destruction releases the vertex arrays and every store exactly once before it goes.
+// Creation, destruction and the block list of the DrawingDatabase. Destruction releases the
+// vertex arrays and every store exactly once before the database and its arrays go.
 #include "database/drawing_database.h"
 
-#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
+
+#include "base/limits.h"
 
 namespace dozevuv {
 
@@ -15,16 +18,6 @@ constexpr uint32_t kInitialLastId = kFirstId - 1;
 // The first bytes decide most comparisons without a call.
 bool SameName(const char* a, const char* b) { return a[0] == b[0] && std::strncmp(a, b, kNameCapacity) == 0; }
 
-// FNV-1a over the bytes SameName compares: up to the terminator, at most kNameCapacity of them.
-// Equal names hash equally.
-uint32_t NameHash(const char* name) {
-    uint32_t hash = 2166136261u;
-    for (int i = 0; i < kNameCapacity && name[i] != '\0'; ++i) {
-        hash = (hash ^ static_cast<unsigned char>(name[i])) * 16777619u;
-    }
-    return hash;
-}
-
 }  // namespace
 
 void DatabaseDeleter::operator()(DrawingDatabase* database) const {
@@ -34,21 +27,21 @@ void DatabaseDeleter::operator()(DrawingDatabase* database) const {
     ReleaseVertexPool(database->vertices);
     ReleaseStore(database->modelSpace);
     for (uint32_t i = 0; i < database->blockCount; ++i) ReleaseStore(database->blocks[i].store);
-    std::free(database);
+    std::default_delete<DrawingDatabase>()(database);
 }
 
 DatabaseHandle CreateDatabase() {
-    // calloc gives the zero fill that every field but two starts with; DrawingDatabase is a
-    // plain record, so the block is the object.
-    auto* raw = static_cast<DrawingDatabase*>(std::calloc(1, sizeof(DrawingDatabase)));
-    if (raw == nullptr) return DatabaseHandle();
-    raw->lastId = kInitialLastId;
-    raw->live = 1;
-    if (!InitStore(raw->modelSpace, kModelSpaceStoreSize)) {
-        std::free(raw);
+    // Value-initialised: every field but two starts at zero, and the arrays empty.
+    std::unique_ptr<DrawingDatabase> created;
+    try {
+        created = std::make_unique<DrawingDatabase>();
+    } catch (const std::bad_alloc&) {
         return DatabaseHandle();
     }
-    return DatabaseHandle(raw);
+    created->lastId = kInitialLastId;
+    created->live = 1;
+    if (!InitStore(created->modelSpace, kModelSpaceStoreSize)) return DatabaseHandle();
+    return DatabaseHandle(created.release());
 }
 
 int DestroyDatabase(DatabaseHandle& database) {
@@ -104,33 +97,28 @@ uint32_t SelectBlockByName(DrawingDatabase& database, const char* name) {
 }
 
 int BlockIndexById(const DrawingDatabase& database, uint32_t id) {
-    for (uint32_t i = 0; i < database.blockCount; ++i) {
-        if (database.blocks[i].id == id) return static_cast<int>(i);
-    }
-    return -1;
+    return IndexOfId(database.blocks, database.blockCount, id);
 }
 
 int BlockIndexByName(const DrawingDatabase& database, const char* name) {
     if (name == nullptr) return -1;
-    const uint32_t hash = NameHash(name);
-    for (uint32_t i = 0; i < database.blockCount; ++i) {
-        if (database.blockNameHashes[i] == hash && SameName(database.blocks[i].name, name)) return static_cast<int>(i);
-    }
-    return -1;
+    return database.blockNames.Find(NameHash(name),
+                                    [&](uint32_t index) { return SameName(database.blocks[index].name, name); });
 }
 
 uint32_t AddBlock(DrawingDatabase& database, const BlockRecord& block) {
-    if (database.blockCount >= kMaxBlocks) return 0;
     if (BlockIndexByName(database, block.name) >= 0) return 0;
+    // Refused at limits::kMaxBlocks; growing moves the blocks, never their stores' bytes.
+    if (!database.blocks.Reserve(database.blockCount + 1, limits::kMaxBlocks)) return 0;
     BlockRecord& slot = database.blocks[database.blockCount];
     slot = block;
     slot.id = database.lastId + 1;
-    if (!InitStore(slot.store, kBlockStoreSize)) {
+    if (!InitStore(slot.store, kBlockStoreSize) || !database.blockNames.Add(NameHash(slot.name), database.blockCount)) {
         // The slot stays free for the next add; leave nothing of this one behind.
+        ReleaseStore(slot.store);
         slot = BlockRecord{};
         return 0;
     }
-    database.blockNameHashes[database.blockCount] = NameHash(slot.name);
     ++database.lastId;
     ++database.blockCount;
     return slot.id;

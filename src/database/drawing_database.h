@@ -1,5 +1,6 @@
-// DrawingDatabase: the four symbol tables, up to 256 blocks and model space of one drawing,
-// with fixed capacities. Ids come from one counter: the first record ever added gets 16.
+// DrawingDatabase: the four symbol tables, the block list and model space of one drawing. The
+// tables and the block list grow as records are added, up to the bounds of base/limits.h, and
+// growing moves their records. Ids come from one counter: the first record ever added gets 16.
 #ifndef DOZEVUV_DATABASE_DRAWING_DATABASE_H
 #define DOZEVUV_DATABASE_DRAWING_DATABASE_H
 
@@ -7,29 +8,28 @@
 #include <memory>
 
 #include "database/entity_store.h"
+#include "database/name_index.h"
+#include "database/record_array.h"
 #include "database/table_records.h"
 #include "database/vertex_pool.h"
 
 namespace dozevuv {
 
-inline constexpr uint32_t kMaxLayers = 128;
-inline constexpr uint32_t kMaxLinetypes = 128;
-inline constexpr uint32_t kMaxTextStyles = 128;
-inline constexpr uint32_t kMaxDimStyles = 64;
-inline constexpr uint32_t kMaxBlocks = 256;
 inline constexpr uint32_t kFirstId = 16;
 
+// The records of a table or of the block list are its first count entries, in the order
+// added, so their ids rise with their indices. Each has an index of its names.
 struct DrawingDatabase {
-    LayerRecord layers[kMaxLayers];
-    LinetypeRecord linetypes[kMaxLinetypes];
-    TextStyleRecord textStyles[kMaxTextStyles];
-    DimStyleRecord dimStyles[kMaxDimStyles];
+    RecordArray<LayerRecord> layers;
+    RecordArray<LinetypeRecord> linetypes;
+    RecordArray<TextStyleRecord> textStyles;
+    RecordArray<DimStyleRecord> dimStyles;
+    NameIndex layerNames, linetypeNames, textStyleNames, dimStyleNames;
     uint32_t layerCount, linetypeCount, textStyleCount, dimStyleCount;
     uint32_t layerCursor, linetypeCursor, textStyleCursor, dimStyleCursor;
     EntityStore modelSpace;
-    BlockRecord blocks[kMaxBlocks];
-    // A hash of each block's name, set by AddBlock: name lookups compare these before names.
-    uint32_t blockNameHashes[kMaxBlocks];
+    RecordArray<BlockRecord> blocks;
+    NameIndex blockNames;
     uint32_t blockCount;
     uint32_t blockCursor;
     uint32_t lastId;
@@ -55,8 +55,9 @@ int DestroyDatabase(DatabaseHandle& database);
 // of the record found). kind 0 searches all tables, so record must then hold any record
 // (TableRecordBuffer); steps need one of the four kinds. Returns the id found, 0 if none.
 uint32_t FindTableRecord(DrawingDatabase& database, uint32_t kind, uint32_t mode, void* record);
-// Adds a copy of record (its id is ignored) to the table; the new id, 0 if refused (table
-// full, name taken, a layer's non-zero linetypeId or a dimension style's textStyleId unknown).
+// Adds a copy of record (its id is ignored) to the table; the new id, 0 if refused (table at
+// limits::kMaxTableRecords, name taken, a layer's non-zero linetypeId or a dimension style's
+// textStyleId unknown, no memory to grow the table).
 uint32_t AddTableRecord(DrawingDatabase& database, uint32_t kind, const void* record);
 // Block navigation (mode compared as a whole value); the id found, 0 if none.
 uint32_t NavigateBlocks(DrawingDatabase& database, uint32_t mode, BlockRecord& block);
@@ -65,7 +66,8 @@ uint32_t NavigateBlocks(DrawingDatabase& database, uint32_t mode, BlockRecord& b
 uint32_t SelectBlockByName(DrawingDatabase& database, const char* name);
 int BlockIndexById(const DrawingDatabase& database, uint32_t id);
 int BlockIndexByName(const DrawingDatabase& database, const char* name);
-// Adds a block (its id and store are ignored) with an empty store; the new id, 0 if refused.
+// Adds a block (its id and store are ignored) with an empty store; the new id, 0 if refused
+// (limits::kMaxBlocks blocks, name taken, no memory).
 uint32_t AddBlock(DrawingDatabase& database, const BlockRecord& block);
 
 }  // namespace dozevuv

@@ -37,9 +37,15 @@ bool EndsInText(uint16_t kind) {
     return kind == kKindText || kind == kKindMText || kind == kKindDimension || kind == kKindInsert;
 }
 
+// The store of model space (blockIndex -1) or of the block at blockIndex.
+EntityStore& StoreAt(DrawingDatabase& database, int blockIndex) {
+    return blockIndex < 0 ? database.modelSpace : database.blocks[static_cast<std::size_t>(blockIndex)].store;
+}
+
 // StoreEntity with the body's stored length already known: copying the vertices and building
-// a dimension's block change no byte that decides it.
-int StoreBody(DrawingDatabase& database, EntityStore& store, EntityHeader& header, void* body, uint16_t length) {
+// a dimension's block change no byte that decides it. The store is taken only after the
+// dimension's block is built, since adding a block may move the block list.
+int StoreBody(DrawingDatabase& database, int blockIndex, EntityHeader& header, void* body, uint16_t length) {
     bool copied = true;
     switch (header.kind) {
         case kKindPolyline:
@@ -61,6 +67,7 @@ int StoreBody(DrawingDatabase& database, EntityStore& store, EntityHeader& heade
     }
     if (!copied) return 0;
     // A copy whose record is not stored stays in the pool until the database goes.
+    EntityStore& store = StoreAt(database, blockIndex);
     if (!AppendRecord(store, header, body, length)) return 0;
     ++store.count;
     return 1;
@@ -68,19 +75,17 @@ int StoreBody(DrawingDatabase& database, EntityStore& store, EntityHeader& heade
 
 }  // namespace
 
-int StoreEntity(DrawingDatabase& database, EntityStore& store, EntityHeader& header, void* body) {
+int StoreEntity(DrawingDatabase& database, uint32_t blockId, EntityHeader& header, void* body) {
     if (body == nullptr || !IsStoredKind(header.kind)) return 0;
-    return StoreBody(database, store, header, body, StoredBodyLength(header.kind, body));
+    const int index = blockId != 0 ? BlockIndexById(database, blockId) : -1;
+    if (blockId != 0 && index < 0) return 0;
+    return StoreBody(database, index, header, body, StoredBodyLength(header.kind, body));
 }
 
 uint32_t AddEntity(DrawingDatabase& database, uint32_t blockId, EntityHeader& header, const void* body) {
     if (body == nullptr || !IsStoredKind(header.kind)) return 0;
-    EntityStore* store = &database.modelSpace;
-    if (blockId != 0) {
-        const int index = BlockIndexById(database, blockId);
-        if (index < 0) return 0;
-        store = &database.blocks[index].store;
-    }
+    const int index = blockId != 0 ? BlockIndexById(database, blockId) : -1;
+    if (blockId != 0 && index < 0) return 0;
     // StoreEntity rewrites the vertex reference and a dimension's block id; the caller's body
     // stays as it was. Only the bytes that will be stored are copied, and a text that fills its
     // field is cut at the last byte so that the stored copy is always terminated.
@@ -90,7 +95,7 @@ uint32_t AddEntity(DrawingDatabase& database, uint32_t blockId, EntityHeader& he
     if (EndsInText(header.kind)) reinterpret_cast<char*>(&local)[length - 1] = '\0';
     const uint32_t id = database.lastId + 1;
     header.id = id;
-    if (!StoreBody(database, *store, header, &local, length)) return 0;
+    if (!StoreBody(database, index, header, &local, length)) return 0;
     // A DIMENSION's generated block took this same number while the entity was stored; the
     // counter still advances by one for the entity itself.
     ++database.lastId;

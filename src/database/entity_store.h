@@ -40,9 +40,10 @@ void ReleaseStore(EntityStore& store);
 // that id. body is left as it came; its vertex array stays the caller's. Returns the id, 0 if
 // nothing was stored (unknown kind or block, out of memory).
 uint32_t AddEntity(DrawingDatabase& database, uint32_t blockId, EntityHeader& header, const void* body);
-// Stores an entity whose header id is set: copies vertex arrays, builds a dimension block
-// when one is needed, appends. 1 stored, 0 not stored.
-int StoreEntity(DrawingDatabase& database, EntityStore& store, EntityHeader& header, void* body);
+// Stores an entity whose header id is set into model space (blockId 0) or the block with that
+// id: copies vertex arrays, builds a dimension block when one is needed, appends. 1 stored, 0
+// not stored (also for an unknown block).
+int StoreEntity(DrawingDatabase& database, uint32_t blockId, EntityHeader& header, void* body);
 // Appends header and body, growing by kStoreGrowth when the record does not fit. 1 or 0.
 int AppendRecord(EntityStore& store, EntityHeader& header, const void* body, uint16_t bodyLength);
 // Copies the record at the cursor into the buffers; returns the body length (0 past the end).

@@ -1,8 +1,11 @@
 // Lookups, steps and additions in the four symbol tables. Records of a table fill indices
-// 0..count-1 in the order added, and names are unique within each table.
+// 0..count-1 in the order added, and names are unique within each table. A table grows only
+// when a record is added to it.
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
+#include "base/limits.h"
 #include "database/drawing_database.h"
 
 namespace dozevuv {
@@ -22,27 +25,43 @@ constexpr bool kKeyLayout = offsetof(Record, id) == offsetof(RecordKey, id) &&
 static_assert(kKeyLayout<LayerRecord> && kKeyLayout<LinetypeRecord> && kKeyLayout<TextStyleRecord> &&
               kKeyLayout<DimStyleRecord>);
 
-// One table of the database seen without its record type.
+// One table of the database seen without its record type; valid until a record is added.
 struct TableView {
     uint8_t* records;
     std::size_t recordSize;
-    uint32_t capacity;
+    NameIndex* names;
     uint32_t* count;
     uint32_t* cursor;
 };
 
-template <typename Record, uint32_t N>
-TableView ViewOf(Record (&records)[N], uint32_t& count, uint32_t& cursor) {
-    return TableView{reinterpret_cast<uint8_t*>(records), sizeof(Record), N, &count, &cursor};
+template <typename Record>
+TableView ViewOf(RecordArray<Record>& records, NameIndex& names, uint32_t& count, uint32_t& cursor) {
+    return TableView{reinterpret_cast<uint8_t*>(records.data()), sizeof(Record), &names, &count, &cursor};
 }
 
-// The table of kind; a view without records for any other kind.
+// Room for one more record in the table of kind, which is one of the four; false when the
+// table holds limits::kMaxTableRecords or the memory cannot be had.
+bool MakeRoom(DrawingDatabase& database, uint32_t kind) {
+    switch (kind) {
+        case kTableDimStyle: return database.dimStyles.Reserve(database.dimStyleCount + 1, limits::kMaxTableRecords);
+        case kTableLayer: return database.layers.Reserve(database.layerCount + 1, limits::kMaxTableRecords);
+        case kTableLinetype: return database.linetypes.Reserve(database.linetypeCount + 1, limits::kMaxTableRecords);
+        default: return database.textStyles.Reserve(database.textStyleCount + 1, limits::kMaxTableRecords);
+    }
+}
+
+// The table of kind; a view without a count for any other kind.
 TableView SelectTable(DrawingDatabase& database, uint32_t kind) {
     switch (kind) {
-        case kTableDimStyle: return ViewOf(database.dimStyles, database.dimStyleCount, database.dimStyleCursor);
-        case kTableLayer: return ViewOf(database.layers, database.layerCount, database.layerCursor);
-        case kTableLinetype: return ViewOf(database.linetypes, database.linetypeCount, database.linetypeCursor);
-        case kTableStyle: return ViewOf(database.textStyles, database.textStyleCount, database.textStyleCursor);
+        case kTableDimStyle:
+            return ViewOf(database.dimStyles, database.dimStyleNames, database.dimStyleCount, database.dimStyleCursor);
+        case kTableLayer:
+            return ViewOf(database.layers, database.layerNames, database.layerCount, database.layerCursor);
+        case kTableLinetype:
+            return ViewOf(database.linetypes, database.linetypeNames, database.linetypeCount, database.linetypeCursor);
+        case kTableStyle:
+            return ViewOf(database.textStyles, database.textStyleNames, database.textStyleCount,
+                          database.textStyleCursor);
         default: return TableView{};
     }
 }
@@ -60,24 +79,30 @@ bool NameAt(const TableView& view, uint32_t index, const char* name) {
     return std::strncmp(stored, name, kNameCapacity) == 0;
 }
 
-bool HasName(const TableView& view, const char* name) {
-    for (uint32_t i = 0; i < *view.count; ++i) {
-        if (NameAt(view, i, name)) return true;
-    }
-    return false;
+// The index of the record named name; -1 when there is none.
+int IndexOfName(const TableView& view, const char* name) {
+    return view.names->Find(NameHash(name), [&](uint32_t index) { return NameAt(view, index, name); });
 }
 
-bool HasId(const TableView& view, uint32_t id) {
-    for (uint32_t i = 0; i < *view.count; ++i) {
-        if (IdAt(view, i) == id) return true;
+// The index of the record with this id, found by halving: ids rise with indices. -1 if none.
+int IndexOfId(const TableView& view, uint32_t id) {
+    uint32_t low = 0;
+    uint32_t high = *view.count;
+    while (low < high) {
+        const uint32_t middle = low + (high - low) / 2;
+        if (IdAt(view, middle) < id) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
     }
-    return false;
+    return low < *view.count && IdAt(view, low) == id ? static_cast<int>(low) : -1;
 }
 
 // A step to first, last, previous or next; the record at the new cursor goes to the buffer.
 uint32_t StepTable(DrawingDatabase& database, uint32_t kind, uint32_t mode, void* record) {
     const TableView view = SelectTable(database, kind);
-    if (view.records == nullptr) return 0;
+    if (view.count == nullptr) return 0;
     const uint32_t count = *view.count;
     uint32_t cursor = *view.cursor;
     if (mode & kNavFirst) {
@@ -110,14 +135,14 @@ uint32_t SearchTables(DrawingDatabase& database, uint32_t kind, uint32_t mode, v
     for (uint32_t table : kSearchOrder) {
         if (kind != kTableNone && kind != table) continue;
         const TableView view = SelectTable(database, table);
-        uint32_t found = 0;
-        for (uint32_t i = 0; i < *view.count; ++i) {
-            if ((byId && IdAt(view, i) == key.id) || (byName && NameAt(view, i, key.name))) {
-                std::memcpy(record, RecordAt(view, i), view.recordSize);
-                found = IdAt(view, i);
-            }
+        // Of a record with the id and one with the name, the later one: ids and names are
+        // unique, so this is the last record that matches.
+        const int found = std::max(byId ? IndexOfId(view, key.id) : -1, byName ? IndexOfName(view, key.name) : -1);
+        if (found >= 0) {
+            const auto index = static_cast<uint32_t>(found);
+            std::memcpy(record, RecordAt(view, index), view.recordSize);
+            return IdAt(view, index);
         }
-        if (found != 0) return found;
     }
     return 0;
 }
@@ -132,26 +157,33 @@ uint32_t FindTableRecord(DrawingDatabase& database, uint32_t kind, uint32_t mode
 }
 
 uint32_t AddTableRecord(DrawingDatabase& database, uint32_t kind, const void* record) {
-    const TableView view = SelectTable(database, kind);
-    if (record == nullptr || view.records == nullptr) return 0;
+    const TableView table = SelectTable(database, kind);
+    if (record == nullptr || table.count == nullptr) return 0;
     RecordKey key;
     std::memcpy(&key, record, sizeof key);
     key.name[kNameCapacity - 1] = '\0';
-    if (HasName(view, key.name)) return 0;
-    if (*view.count >= view.capacity) return 0;
+    if (IndexOfName(table, key.name) >= 0) return 0;
     if (kind == kTableDimStyle) {
         // A dimension style draws its text in a style that must already exist.
         const auto* style = static_cast<const DimStyleRecord*>(record);
-        if (!HasId(SelectTable(database, kTableStyle), style->textStyleId)) return 0;
+        if (IndexOfId(SelectTable(database, kTableStyle), style->textStyleId) < 0) return 0;
     } else if (kind == kTableLayer) {
         // linetypeId 0 is a layer without a linetype; any other id must name one.
         const auto* layer = static_cast<const LayerRecord*>(record);
-        if (layer->linetypeId != 0 && !HasId(SelectTable(database, kTableLinetype), layer->linetypeId)) return 0;
+        if (layer->linetypeId != 0 && IndexOfId(SelectTable(database, kTableLinetype), layer->linetypeId) < 0) {
+            return 0;
+        }
     }
+    // Refused at limits::kMaxTableRecords; growing moves the records, so the view is taken anew.
+    if (!MakeRoom(database, kind)) return 0;
+    const TableView view = SelectTable(database, kind);
     const uint32_t id = database.lastId + 1;
     uint8_t* slot = view.records + *view.count * view.recordSize;
     std::memcpy(slot, record, view.recordSize);
     std::memcpy(slot + offsetof(RecordKey, id), &id, sizeof id);
+    const char* name = reinterpret_cast<const char*>(slot + offsetof(RecordKey, name));
+    // The slot's bytes beyond the count are never read, so a refusal here leaves nothing.
+    if (!view.names->Add(NameHash(name), *view.count)) return 0;
     ++*view.count;
     ++database.lastId;
     return id;

@@ -7,6 +7,7 @@
 #include <bitset>
 #include <cstdint>
 
+#include "base/limits.h"
 #include "database/drawing_database.h"
 #include "render/point_buffer.h"
 #include "text/text_font_cache.h"
@@ -25,7 +26,8 @@ struct RenderContext {
     int depth;                            // block levels below model space
     int64_t blockWork;                    // spent below model space, against blockWorkLimit
     int64_t blockWorkLimit;               // BlockWorkLimit of the drawing being drawn
-    std::bitset<kMaxBlocks> walking;      // block indices whose walk is in progress
+    // The block indices whose walk is in progress.
+    std::bitset<limits::kMaxBlocks> walking;
     PointBuffer points;                   // host points of polylines and leaders, reused
     TextFontCache fonts;                  // fonts loaded by the texts of this read
 };

@@ -14,15 +14,11 @@
 namespace dozevuv {
 namespace {
 
-// The layer with this id, read in place: the pass looks a layer up for
-// every entity, so it scans the table without copying records. Null when there is none.
+// The layer with this id, read in place: the pass looks a layer up for every entity, so it
+// finds it without copying records. Null when there is none.
 const LayerRecord* FindLayer(const DrawingDatabase& database, uint32_t layerId) {
-    if (layerId == 0) return nullptr;
-    const uint32_t count = database.layerCount < kMaxLayers ? database.layerCount : kMaxLayers;
-    for (uint32_t i = 0; i < count; ++i) {
-        if (database.layers[i].id == layerId) return &database.layers[i];
-    }
-    return nullptr;
+    const int index = IndexOfId(database.layers, database.layerCount, layerId);
+    return index < 0 ? nullptr : &database.layers[static_cast<uint32_t>(index)];
 }
 
 template <std::size_t N>

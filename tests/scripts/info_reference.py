@@ -12,7 +12,10 @@ import tempfile
 
 STORED = ["LINE", "POINT", "CIRCLE", "ELLIPSE", "TEXT", "ARC", "SOLID", "INSERT", "POLYLINE",
           "DIMENSION", "MTEXT", "LEADER", "LWPOLYLINE"]
-LIMITS = {"LAYER": 128, "LTYPE": 128, "STYLE": 128, "DIMSTYLE": 64}
+# limits::kMaxTableRecords for each table and limits::kMaxBlocks (src/base/limits.h).
+TABLE_LIMIT = 1 << 14
+LIMITS = {"LAYER": TABLE_LIMIT, "LTYPE": TABLE_LIMIT, "STYLE": TABLE_LIMIT, "DIMSTYLE": TABLE_LIMIT}
+BLOCK_LIMIT = 1 << 14
 
 
 def leading_int(text):
@@ -77,7 +80,7 @@ class Drawing:
             return
         self.dim_block_number = (self.dim_block_number + 1) % (1 << 32)
         generated = "*D%d" % self.dim_block_number
-        if generated in self.blocks or len(self.blocks) >= 256:
+        if generated in self.blocks or len(self.blocks) >= BLOCK_LIMIT:
             return
         self.blocks.append(generated)
         add = lambda kind, n: self.inblocks.__setitem__(kind, self.inblocks.get(kind, 0) + n)
@@ -135,7 +138,7 @@ def read(path):
                 k = j + 1
                 while k < len(entities) and entities[k][0] != "ENDBLK":
                     k += 1
-                accepted = block_name not in drawing.blocks and len(drawing.blocks) < 256
+                accepted = block_name not in drawing.blocks and len(drawing.blocks) < BLOCK_LIMIT
                 if accepted:
                     drawing.blocks.append(block_name)
                     drawing.store(drawing.inblocks, entities[j + 1:k], True)
