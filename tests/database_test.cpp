@@ -148,6 +148,20 @@ TEST(DrawingDatabase, FullBlockListRefusesAndConsumesNoId) {
     EXPECT_EQ(AddNamed(*db, kTableLayer, "0"), 16 + limits::kMaxBlocks);
 }
 
+TEST(DrawingDatabase, SharedTablesTakeNoRecord) {
+    DatabaseHandle db = CreateDatabase();
+    const uint32_t styleId = AddNamed(*db, kTableStyle, "DIMTEXT");
+    db->tablesShared = 1;
+    for (const uint32_t kind : {kTableLayer, kTableLinetype, kTableStyle, kTableDimStyle}) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(AddNamed(*db, kind, "SHARED", styleId), 0u);
+    }
+    EXPECT_EQ(db->lastId, styleId);
+    EXPECT_EQ(AddBlock(*db, Block("B")), styleId + 1) << "blocks may still be added";
+    db->tablesShared = 0;
+    EXPECT_EQ(AddNamed(*db, kTableLayer, "SHARED"), styleId + 2);
+}
+
 TEST(DrawingDatabase, NamesAreUniquePerTableAndCaseSensitive) {
     DatabaseHandle db = CreateDatabase();
     EXPECT_EQ(AddNamed(*db, kTableLayer, "0"), 16u);

@@ -38,6 +38,9 @@ struct DrawingDatabase {
     double dimArrowSize;
     uint32_t sourceSize;  // bytes of the file read into it; bounds the work of drawing it
     VertexPool vertices;  // the vertex arrays of every store's records
+    // Set while other threads read the four tables: AddTableRecord refuses every record then,
+    // so that no table grows under them.
+    uint32_t tablesShared;
 };
 
 // Releases every store and vertex array of a database (DestroyDatabase's work).
@@ -57,7 +60,7 @@ int DestroyDatabase(DatabaseHandle& database);
 uint32_t FindTableRecord(DrawingDatabase& database, uint32_t kind, uint32_t mode, void* record);
 // Adds a copy of record (its id is ignored) to the table; the new id, 0 if refused (table at
 // limits::kMaxTableRecords, name taken, a layer's non-zero linetypeId or a dimension style's
-// textStyleId unknown, no memory to grow the table).
+// textStyleId unknown, no memory to grow the table, tablesShared set).
 uint32_t AddTableRecord(DrawingDatabase& database, uint32_t kind, const void* record);
 // Block navigation (mode compared as a whole value); the id found, 0 if none.
 uint32_t NavigateBlocks(DrawingDatabase& database, uint32_t mode, BlockRecord& block);

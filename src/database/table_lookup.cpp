@@ -158,7 +158,7 @@ uint32_t FindTableRecord(DrawingDatabase& database, uint32_t kind, uint32_t mode
 
 uint32_t AddTableRecord(DrawingDatabase& database, uint32_t kind, const void* record) {
     const TableView table = SelectTable(database, kind);
-    if (record == nullptr || table.count == nullptr) return 0;
+    if (record == nullptr || table.count == nullptr || database.tablesShared != 0) return 0;
     RecordKey key;
     std::memcpy(&key, record, sizeof key);
     key.name[kNameCapacity - 1] = '\0';

@@ -5,7 +5,8 @@
 // then are the part's records from there stored, in order, and its reading goes on where the
 // part's reading stopped. A part that begins anywhere else (inside a POLYLINE, on a value line
 // that looks like a name) is passed over and read in place, so a damaged file is read exactly
-// as it is read one entity after another.
+// as it is read one entity after another. Of the database, the part threads read only the four
+// tables (PrepareEntity), which take no record while the parts are read.
 #include "entities/entity_parts.h"
 
 #include <algorithm>
@@ -399,6 +400,20 @@ bool StoreEntitiesInParts(DrawingDatabase& database, GroupReader& reader) {
     } catch (const std::bad_alloc&) {
         return false;
     }
+    // The part threads end before this returns, however it returns, and until then no table
+    // takes a record.
+    database.tablesShared = 1;
+    const struct Joiner {
+        DrawingDatabase& database;
+        PartQueue& queue;
+        std::vector<std::thread>& threads;
+        ~Joiner() {
+            queue.StopReading();
+            queue.Stop();
+            for (std::thread& thread : threads) thread.join();
+            database.tablesShared = 0;
+        }
+    } joiner{database, *queue, threads};
     for (std::size_t k = 0; k < threadCount; ++k) {
         try {
             threads.emplace_back(ReadParts, std::cref(plan), std::cref(*sources[k]), std::cref(database),
@@ -408,16 +423,6 @@ bool StoreEntitiesInParts(DrawingDatabase& database, GroupReader& reader) {
         }
     }
     if (threads.empty()) return false;
-    // The part threads end before this returns, however it returns.
-    const struct Joiner {
-        PartQueue& queue;
-        std::vector<std::thread>& threads;
-        ~Joiner() {
-            queue.StopReading();
-            queue.Stop();
-            for (std::thread& thread : threads) thread.join();
-        }
-    } joiner{*queue, threads};
     StoreInOrder(database, reader, plan, *queue, *buffers);
     return true;
 }

@@ -29,8 +29,10 @@ struct StorageBuffers {
     PreparedEntity prepared;
 };
 
-// Prepares the parsed entity; only reads the database's tables, so it may run beside a thread
-// that stores. False for records that store nothing (HATCH, no record).
+// Prepares the parsed entity; only reads the database's four tables and their name indexes, so
+// it may run beside a thread that stores: storing adds entities and blocks, never a table
+// record, so the tables neither grow nor move meanwhile, and the block list, which storing
+// grows and may move, is not read here. False for records that store nothing (HATCH, no record).
 bool PrepareEntity(const DrawingDatabase& database, const ParsedEntity& entity, const ParsedEntityData& data,
                    PreparedEntity& prepared);
 // Resolves the block name and stores the entity (AddEntity).
