@@ -1,12 +1,14 @@
 // The BLOCKS section: block definitions in, the block list and each block's entities out.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "database/drawing_database.h"
 #include "dxf/blocks_reader.h"
 #include "dxf/section_driver.h"
+#include "hostile_reads.h"
 #include "read_database.h"
 #include "temp_file.h"
 
@@ -85,6 +87,31 @@ TEST(Blocks, EntitiesOfARefusedBlockAreStoredNowhere) {
     EXPECT_EQ(KindsOf(*database, "SAME"), (std::vector<uint16_t>{kKindLine}));
     EXPECT_EQ(KindsOf(*database, "AFTER"), (std::vector<uint16_t>{kKindPoint}));
     EXPECT_EQ(KindsOf(*database, nullptr), (std::vector<uint16_t>{kKindSolid}));
+}
+
+TEST(Blocks, EveryBlockOfAManyBlockDrawingIsDrawn) {
+    // Block i holds a line at x = i; the INSERTs come in the opposite order, each at the origin.
+    constexpr int kBlocks = 300;
+    std::string blocks;
+    std::string inserts;
+    for (int i = 0; i < kBlocks; ++i) {
+        const std::string x = std::to_string(i);
+        blocks += Block(Dxf({"2", "B" + x, "10", "0", "20", "0"}),
+                        Dxf({"0", "LINE", "8", "0", "10", x, "20", "0", "11", x, "21", "1"}));
+        inserts = Dxf({"0", "INSERT", "8", "0", "2", "B" + x, "10", "0", "20", "0"}) + inserts;
+    }
+    TempFile file(Section("BLOCKS", blocks) + Section("ENTITIES", inserts) + Dxf({"0", "EOF"}));
+    const test::ReadResult read = test::ReadThroughExports(file.path());
+    ASSERT_EQ(read.result, QV_OK);
+    std::vector<std::string> lines;
+    for (const std::string& call : read.calls) {
+        if (call.rfind("DrawLine ", 0) == 0) lines.push_back(call);
+    }
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kBlocks));
+    for (int i = 0; i < kBlocks; ++i) {
+        const std::string x = std::to_string((kBlocks - 1 - i) * 1016);
+        EXPECT_EQ(lines[static_cast<std::size_t>(i)], "DrawLine " + x + " 0 " + x + " 1016");
+    }
 }
 
 TEST(Blocks, SectionWithoutBlocksAndCutShortSections) {

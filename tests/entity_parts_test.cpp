@@ -11,6 +11,7 @@
 
 #include "database/drawing_database.h"
 #include "dxf/section_driver.h"
+#include "read_database.h"
 #include "recording_sink.h"
 #include "temp_file.h"
 
@@ -199,6 +200,39 @@ TEST(EntityParts, ReadAsOneEntityAfterAnother) {
     }
 }
 
+TEST(EntityParts, TablesAndABlockListThatGrowReadAsOneEntityAfterAnother) {
+    // Tables past the first room of their arrays, resolved by the part threads, and DIMENSIONs
+    // that build a block each, so that the block list grows while the part threads read.
+    constexpr int kNames = 40;
+    constexpr int kDimensions = 300;
+    std::string layers;
+    std::string styles;
+    for (int i = 0; i < kNames; ++i) {
+        const std::string n = std::to_string(i);
+        layers += Dxf({"0", "LAYER", "2", "L" + n, "62", std::to_string(i + 1)});
+        styles += Dxf({"0", "STYLE", "2", "S" + n, "40", "0", "3", "txt"});
+    }
+    const std::string tables =
+        Section("TABLES", Dxf({"0", "TABLE", "2", "LAYER"}) + layers + Dxf({"0", "ENDTAB", "0", "TABLE", "2", "STYLE"}) +
+                              styles +
+                              Dxf({"0", "ENDTAB", "0", "TABLE", "2", "DIMSTYLE", "0", "DIMSTYLE", "2", "D", "41",
+                                   "0.18", "140", "2.5", "0", "ENDTAB"}));
+    std::string entities;
+    for (int i = 0; i < kDimensions; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string name = std::to_string(i % kNames);
+        entities += Dxf({"0", "LINE", "8", "L" + name, "10", n, "20", "0", "11", "1", "21", "1"}) +
+                    Dxf({"0", "TEXT", "8", "L" + name, "7", "S" + name, "10", n, "20", "1", "40", "2", "1", "t" + n}) +
+                    Dxf({"0", "DIMENSION", "8", "L" + name, "3", "D", "10", n, "20", "0", "13", "0", "23", "0", "14",
+                         n, "24", "0", "70", "0", "1", "<>"});
+    }
+    TempFile file(tables + Section("ENTITIES", entities) + kObjects);
+    const DatabaseHandle database = test::ReadDrawing(tables + Section("ENTITIES", entities) + kObjects);
+    ASSERT_EQ(database->layerCount, static_cast<uint32_t>(kNames));
+    ASSERT_EQ(database->blockCount, static_cast<uint32_t>(kDimensions));
+    ExpectSameAsAlone(file.path(), "growing tables and blocks");
+}
+
 TEST(EntityParts, RealDrawingsReadAsOneEntityAfterAnother) {
     for (const char* name : {"acadsharp_sample_ac1009_ascii.dxf", "bench_small.dxf", "ezdxf_insert_bricscad_level_1.dxf",
                              "netdxf_sample.dxf", "skymakerolof_supported_entities.dxf", "ezdxf_small_r13.dxf"}) {
@@ -228,6 +262,7 @@ TEST(EntityParts, DeclinesWhatIsTooShortOrHasNoThreads) {
         ASSERT_EQ(kind, kSectionEntities);
         const int32_t start = reader->position;
         EXPECT_EQ(StoreEntitiesInParts(*database, *reader), c.inParts) << c.shape.threads << " " << c.shape.aloneBytes;
+        EXPECT_EQ(database->tablesShared, 0u) << "the tables take records again";
         if (!c.inParts) {
             EXPECT_EQ(reader->position, start);
             EXPECT_EQ(database->modelSpace.count, 0u);

@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
+#include "database/drawing_database.h"
 #include "fonts/truetype_outliner.h"
 #include "hostile_reads.h"
+#include "read_database.h"
 #include "reader/dozevuv.h"
 #include "render/render_pass.h"
 #include "shx_test_fonts.h"
@@ -364,6 +367,70 @@ TEST(BlockWorkLimit, GrowsWithTheFileSoRealDrawingsAreDrawnWhole) {
     CallCounter sink;
     EXPECT_EQ(test::ReadInto(sink, file.path()), QV_OK);
     EXPECT_EQ(sink.texts, 20 * 700);
+}
+
+// A table of records named R0, R1, ..., each with the groups given after its name.
+std::string NumberedTable(const std::string& table, uint32_t records, const std::string& groups) {
+    std::string out;
+    Group(out, 0, "TABLE");
+    Group(out, 2, table);
+    for (uint32_t i = 0; i < records; ++i) {
+        Group(out, 0, table);
+        Group(out, 2, "R" + std::to_string(i));
+        out += groups;
+    }
+    Group(out, 0, "ENDTAB");
+    return out;
+}
+
+TEST(TableRecordLimit, RecordsPastTheLimitAreRefusedAndTheReadGoesOn) {
+    constexpr uint32_t kLimit = limits::kMaxTableRecords;
+    struct Case {
+        const char* table;
+        uint32_t kind;
+        std::string before;  // a table the records need
+        std::string groups;
+    };
+    const Case cases[] = {
+        {"LAYER", kTableLayer, "", "62\n3\n"},
+        {"LTYPE", kTableLinetype, "", "3\nSolid\n73\n0\n"},
+        {"STYLE", kTableStyle, "", "3\ntxt\n"},
+        {"DIMSTYLE", kTableDimStyle, NumberedTable("STYLE", 1, "3\ntxt\n"), "41\n0.18\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const std::string drawing = Section("TABLES", c.before + NumberedTable(c.table, kLimit + 2, c.groups)) +
+                                    Section("ENTITIES", Line(0, 0, 1, 1)) + "0\nEOF\n";
+        DatabaseHandle database = test::ReadDrawing(drawing);
+        TableRecordBuffer record{};
+        ASSERT_NE(FindTableRecord(*database, c.kind, kNavLast, &record), 0u);
+        EXPECT_EQ(std::string(record.layer.name), "R" + std::to_string(kLimit - 1));
+        EXPECT_EQ(FindTableRecord(*database, c.kind, kNavFirst, &record), 16u + (c.before.empty() ? 0u : 1u));
+        std::memset(&record, 0, sizeof record);
+        CopyText(record.layer.name, "R" + std::to_string(kLimit));
+        EXPECT_EQ(FindTableRecord(*database, c.kind, kNavByName, &record), 0u);
+        EXPECT_EQ(database->modelSpace.count, 1u);
+        EXPECT_EQ(CallsNamed(ReadHostile(drawing), "DrawLine").size(), 1u);
+    }
+}
+
+TEST(BlockLimit, BlocksPastTheLimitAreRefusedWithTheirEntities) {
+    constexpr uint32_t kLimit = limits::kMaxBlocks;
+    std::string blocks;
+    for (uint32_t i = 0; i < kLimit + 2; ++i) blocks += Block("B" + std::to_string(i), Line(i, 0, i, 1));
+    const std::string last = "B" + std::to_string(kLimit - 1);
+    const std::string drawing = Drawing(blocks, Insert(last) + Insert("B" + std::to_string(kLimit)));
+    DatabaseHandle database = test::ReadDrawing(drawing);
+    ASSERT_EQ(database->blockCount, kLimit);
+    EXPECT_EQ(std::string(database->blocks[kLimit - 1].name), last);
+    EXPECT_LT(BlockIndexByName(*database, ("B" + std::to_string(kLimit)).c_str()), 0);
+    uint32_t stored = 0;
+    for (uint32_t i = 0; i < database->blockCount; ++i) stored += database->blocks[i].store.count;
+    EXPECT_EQ(stored, kLimit);
+    EXPECT_EQ(database->modelSpace.count, 2u);
+    const std::string x = std::to_string((kLimit - 1) * 1016);
+    EXPECT_EQ(CallsNamed(ReadHostile(drawing), "DrawLine"),
+              std::vector<std::string>{"DrawLine " + x + " 0 " + x + " 1016"});
 }
 
 // Glyph outlines: what a damaged or hostile face could hand over.

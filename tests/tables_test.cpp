@@ -2,13 +2,16 @@
 // styles out.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "database/drawing_database.h"
 #include "dxf/section_driver.h"
 #include "dxf/tables_reader.h"
+#include "hostile_reads.h"
 #include "read_database.h"
+#include "recording_sink.h"
 #include "temp_file.h"
 
 namespace dozevuv {
@@ -183,6 +186,88 @@ TEST(Tables, RefusedAndOddRecordsDoNotStopTheTable) {
     EXPECT_STREQ(database->layers[1].name, "");  // a record without groups
     EXPECT_EQ(database->layers[1].colour, 0);
     EXPECT_STREQ(database->layers[2].name, "doors");
+}
+
+// The calls a drawing sends besides its progress, read through the exported functions.
+std::vector<std::string> DrawnCalls(const std::string& drawing) {
+    TempFile file(drawing + Dxf({"0", "EOF"}));
+    test::RecordingSink sink;
+    EXPECT_EQ(test::ReadInto(sink, file.path()), QV_OK);
+    return sink.Drawing();
+}
+
+std::vector<std::string> CallsNamed(const std::vector<std::string>& calls, const std::string& name) {
+    std::vector<std::string> named;
+    for (const std::string& call : calls) {
+        if (call.rfind(name + " ", 0) == 0) named.push_back(call);
+    }
+    return named;
+}
+
+TEST(Tables, LayersPastTheFirstHundredsGiveTheirColourAndHideWhenOff) {
+    // Layer Ln has colour n % 250 + 1, except L150, which is off.
+    std::string layers;
+    for (int n = 1; n <= 200; ++n) {
+        layers += Dxf({"0", "LAYER", "2", "L" + std::to_string(n), "70", "0", "62",
+                       n == 150 ? "-5" : std::to_string(n % 250 + 1)});
+    }
+    const std::string tables = Section("TABLES", Table("LAYER", layers));
+    struct Case {
+        const char* layer;
+        std::vector<std::string> colours;  // SetColorIndex calls; none when the line is hidden
+    };
+    const Case cases[] = {
+        {"L1", {"SetColorIndex 2"}},
+        {"L149", {"SetColorIndex 150"}},
+        {"L150", {}},
+        {"L200", {"SetColorIndex 201"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layer);
+        const std::vector<std::string> calls =
+            DrawnCalls(tables + Section("ENTITIES", Dxf({"0", "LINE", "8", c.layer, "10", "1", "20", "2", "11", "3"})));
+        EXPECT_EQ(CallsNamed(calls, "SetColorIndex"), c.colours);
+        EXPECT_EQ(CallsNamed(calls, "DrawLine").size(), c.colours.size());
+    }
+}
+
+// A folder whose only font is the Hershey shape font, under the name given; removed with it.
+class OneFontFolder {
+public:
+    explicit OneFontFolder(const std::string& fontName)
+        : folder_(std::filesystem::temp_directory_path() / ("dozevuv-tables-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(folder_);
+        std::filesystem::copy_file(test::DataPath("fonts/hershey-simplex.shx"), folder_ / (fontName + ".shx"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        qvSetFontFolder(nullptr, folder_.string().c_str());
+    }
+    ~OneFontFolder() {
+        qvSetFontFolder(nullptr, "");
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    OneFontFolder(const OneFontFolder&) = delete;
+    OneFontFolder& operator=(const OneFontFolder&) = delete;
+
+private:
+    std::filesystem::path folder_;
+};
+
+TEST(Tables, ATextOnAStylePastTheFirstHundredsUsesItsShxFont) {
+    // Only S200 names a font that is there, and the default font is not: a text that lost its
+    // style would come out as outlines.
+    const OneFontFolder fonts("shapes");
+    const auto style = [](int n, const char* font) {
+        return Dxf({"0", "STYLE", "2", "S" + std::to_string(n), "70", "0", "40", "0", "41", "1", "3", font});
+    };
+    std::string styles;
+    for (int n = 1; n < 200; ++n) styles += style(n, "missing");
+    const std::string text = Section("ENTITIES", Dxf({"0", "TEXT", "8", "0", "7", "S200", "10", "1", "20", "1", "40",
+                                                      "2", "1", "Shapes"}));
+    const std::vector<std::string> alone = DrawnCalls(Section("TABLES", Table("STYLE", style(200, "shapes"))) + text);
+    ASSERT_FALSE(CallsNamed(alone, "DrawLine").empty());
+    EXPECT_TRUE(CallsNamed(alone, "DrawPolyPolygon").empty());
+    EXPECT_EQ(DrawnCalls(Section("TABLES", Table("STYLE", styles + style(200, "shapes"))) + text), alone);
 }
 
 TEST(Tables, TablesWithoutRecordsAreSkipped) {

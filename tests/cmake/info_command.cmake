@@ -1,5 +1,5 @@
-# dozevuv info on real drawings, against an independent count of their group 0 names, and its
-# errors and exit codes.
+# dozevuv info on real drawings and on one of many records, against an independent count of
+# their group 0 names, and its errors and exit codes.
 find_package(Python3 COMPONENTS Interpreter)
 if(TARGET dozevuv AND Python3_Interpreter_FOUND)
   set(DOZEVUV_INFO_REFERENCE ${CMAKE_CURRENT_SOURCE_DIR}/scripts/info_reference.py)

@@ -155,17 +155,42 @@ def read(path):
     return "\n".join(out) + "\n"
 
 
+def write_many_records(path):
+    """A drawing with hundreds of records in each table and of blocks, each block inserted."""
+    lines = ["0", "SECTION", "2", "TABLES"]
+    for table, count, groups in [("LTYPE", 150, ["3", "Solid", "73", "0"]), ("LAYER", 200, ["62", "3"]),
+                                 ("STYLE", 200, ["3", "txt"]), ("DIMSTYLE", 100, ["41", "0.18"])]:
+        lines += ["0", "TABLE", "2", table]
+        for i in range(count):
+            lines += ["0", table, "2", "%s%d" % (table, i)] + groups
+        lines += ["0", "ENDTAB"]
+    lines += ["0", "ENDSEC", "0", "SECTION", "2", "BLOCKS"]
+    for i in range(300):
+        lines += ["0", "BLOCK", "2", "B%d" % i, "10", "0", "20", "0", "0", "LINE", "8", "LAYER%d" % (i % 200),
+                  "11", "1", "0", "ENDBLK"]
+    lines += ["0", "ENDSEC", "0", "SECTION", "2", "ENTITIES"]
+    for i in range(300):
+        lines += ["0", "INSERT", "8", "0", "2", "B%d" % i]
+    lines += ["0", "ENDSEC", "0", "EOF"]
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 def compare(program, paths):
-    """Runs "PROGRAM info" on each file; 0 when every output equals the count made here."""
+    """Runs "PROGRAM info" on each file and on a drawing of many records made here; 0 when every
+    output equals the count made here."""
     failures = 0
-    for path in paths:
-        run = subprocess.run([program, "info", path], capture_output=True, text=True, encoding="latin-1")
-        expected = read(path)
-        if run.returncode != 0 or run.stdout != expected:
-            failures += 1
-            print("%s: exit %d %s" % (path, run.returncode, run.stderr.strip()))
-            sys.stdout.writelines(difflib.unified_diff(expected.splitlines(True), run.stdout.splitlines(True),
-                                                       "counted", "dozevuv info"))
+    with tempfile.TemporaryDirectory() as folder:
+        many = os.path.join(folder, "many_records.dxf")
+        write_many_records(many)
+        for path in list(paths) + [many]:
+            run = subprocess.run([program, "info", path], capture_output=True, text=True, encoding="latin-1")
+            expected = read(path)
+            if run.returncode != 0 or run.stdout != expected:
+                failures += 1
+                print("%s: exit %d %s" % (path, run.returncode, run.stderr.strip()))
+                sys.stdout.writelines(difflib.unified_diff(expected.splitlines(True), run.stdout.splitlines(True),
+                                                           "counted", "dozevuv info"))
     return failures
 
 
