@@ -270,6 +270,24 @@ TEST(Tables, ATextOnAStylePastTheFirstHundredsUsesItsShxFont) {
     EXPECT_EQ(DrawnCalls(Section("TABLES", Table("STYLE", styles + style(200, "shapes"))) + text), alone);
 }
 
+TEST(Tables, ADimensionOnAStylePastTheFirstSixtyFourIsBuiltWithIt) {
+    const auto dimStyle = [](int n, const char* textHeight) {
+        return Dxf({"0", "DIMSTYLE", "2", "D" + std::to_string(n), "41", "0.18", "140", textHeight, "77", "1", "340",
+                    "11"});
+    };
+    std::string dimStyles;
+    for (int n = 1; n < 70; ++n) dimStyles += dimStyle(n, "1");
+    const std::string dimension =
+        Section("ENTITIES", Dxf({"0", "DIMENSION", "8", "0", "3", "D70", "10", "0", "20", "5", "13", "0", "23", "0",
+                                 "14", "10", "24", "0", "70", "0", "1", "10"}));
+    const auto drawing = [&](const std::string& records) {
+        return Section("TABLES", kStandardStyle + Table("DIMSTYLE", records)) + dimension;
+    };
+    const std::vector<std::string> alone = DrawnCalls(drawing(dimStyle(70, "2.5")));
+    ASSERT_FALSE(CallsNamed(alone, "DrawLine").empty());
+    EXPECT_EQ(DrawnCalls(drawing(dimStyles + dimStyle(70, "2.5"))), alone);
+}
+
 TEST(Tables, TablesWithoutRecordsAreSkipped) {
     const std::string tables = Dxf({"0", "TABLE", "2", "STYLE", "0", "ENDTAB"}) + Table("LTYPE", "") +
                                Table("LAYER", Dxf({"0", "LAYER", "2", "0"}));
