@@ -9,7 +9,13 @@ run is a fresh process reading the file once, so the runs alternate under the sa
 and each peak memory is that of one read. Prints the medians as a table of MB/s and peak memory
 with the ratios to the dxflib peer, then how time and memory grow with the drawing.
 
-Usage: bench/run_bench.py [--build build/release] [--sizes 1,10,100] [--repeat 5]
+With --moving-realloc our reader runs under the shim of peers/moving_realloc.c, whose realloc
+always allocates anew, copies and frees, as a heap that cannot grow a large block in place does.
+With --in-block the drawings hold their entities in one block that model space inserts once
+(make_dxf.py --in-block), so that the reader's block storage grows with the drawing.
+
+Usage: bench/run_bench.py [--build build/release] [--sizes 1,10,25,50,100] [--repeat 5]
+                          [--moving-realloc] [--in-block]
 """
 
 import argparse
@@ -22,16 +28,17 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
-ENTITIES_FOR_MB = {1: 2000, 10: 25000, 100: 255000}
+ENTITIES_FOR_MB = {1: 2000, 10: 25000, 25: 64000, 50: 128000, 100: 255000}
 PEAK_RSS = os.path.join(HERE, "peers", "peak_rss")
+MOVING_REALLOC = os.path.join(HERE, "peers", "moving_realloc.so")
 
 
-def measured(command):
+def measured(command, env=None):
     """Runs a command under the peak-memory probe: (wall seconds, peak RSS in MB of that
     process alone, stdout)."""
     start = time.perf_counter()
     done = subprocess.run([PEAK_RSS] + command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                          check=False)
+                          check=False, env=env)
     seconds = time.perf_counter() - start
     if done.returncode != 0:
         sys.exit("failed: %s\n%s" % (" ".join(command), done.stderr))
@@ -39,10 +46,10 @@ def measured(command):
     return seconds, float(peak_kb[-1]) / 1024.0, done.stdout
 
 
-def ours(bench, path, extra):
+def ours(bench, path, extra, env):
     """One read in a fresh process: seconds of the read alone, as the benchmark reports it, and
     the peak memory of the process."""
-    _, peak, out = measured([bench, "--repeat", "1"] + extra + [path])
+    _, peak, out = measured([bench, "--repeat", "1"] + extra + [path], env)
     fields = dict(line.split(" ", 1) for line in out.strip().splitlines())
     return float(fields["seconds_median"]), peak
 
@@ -57,6 +64,10 @@ def main():
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"))
     parser.add_argument("--sizes", default="1,10,100")
     parser.add_argument("--repeat", type=int, default=5)
+    parser.add_argument("--moving-realloc", action="store_true",
+                        help="run our reader with a realloc that always moves the block")
+    parser.add_argument("--in-block", action="store_true",
+                        help="drawings whose entities lie in one block inserted once")
     args = parser.parse_args()
 
     bench = os.path.join(args.build, "bench", "dozevuv_bench")
@@ -76,9 +87,12 @@ def main():
     dxflib_peer = os.path.join(HERE, "peers", "dxflib_peer")
     memchr_limit = os.path.join(HERE, "peers", "memchr_limit")
 
+    ours_env = None
+    if args.moving_realloc:
+        ours_env = dict(os.environ, LD_PRELOAD=MOVING_REALLOC)
     readers = [
-        ("dozeVUV, TrueType texts", lambda path: ours(bench, path, [])),
-        ("dozeVUV, SHX texts", lambda path: ours(bench, path, ["--fonts", fonts])),
+        ("dozeVUV, TrueType texts", lambda path: ours(bench, path, [], ours_env)),
+        ("dozeVUV, SHX texts", lambda path: ours(bench, path, ["--fonts", fonts], ours_env)),
         ("dxflib (parse only)", lambda path: peer(dxflib_peer, path)),
         ("memchr limit", lambda path: peer(memchr_limit, path)),
     ]
@@ -87,10 +101,11 @@ def main():
     print("|---|---|---|---|---|---|")
     medians = {}
     for size in [int(s) for s in args.sizes.split(",")]:
-        path = os.path.join(data, "bench_%dmb.dxf" % size)
+        layout = ["--in-block"] if args.in_block else []
+        path = os.path.join(data, "bench_%dmb%s.dxf" % (size, "_in_block" if args.in_block else ""))
         if not os.path.exists(path):
             subprocess.run([sys.executable, os.path.join(HERE, "make_dxf.py"), "--entities",
-                            str(ENTITIES_FOR_MB[size]), "--seed", "1", "-o", path], check=True)
+                            str(ENTITIES_FOR_MB[size]), "--seed", "1"] + layout + ["-o", path], check=True)
         megabytes = os.path.getsize(path) / 1e6
         runs = {name: [] for name, _ in readers}
         for _ in range(args.repeat):
