@@ -37,7 +37,7 @@ void AppendHex(std::string& out, const void* data, std::size_t size) {
 void AppendStore(std::string& out, const EntityStore& store) {
     out += "store " + std::to_string(store.used) + " " + std::to_string(store.count) + "\n";
     EntityHeader header;
-    for (uint32_t offset = 0; ReadHeaderAt(store, offset, header); offset = header.nextOffset) {
+    for (uint64_t offset = 0; ReadHeaderAt(store, offset, header); offset = header.nextOffset) {
         std::vector<unsigned char> record(store.memory + offset, store.memory + header.nextOffset);
         std::size_t vertexSize = 0;
         if (header.kind == kKindPolyline) vertexSize = sizeof(PolylineVertex);

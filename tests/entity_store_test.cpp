@@ -37,7 +37,7 @@ uint32_t AddLine(DrawingDatabase& db, uint32_t blockId, double n) {
 
 struct Visit {
     uint32_t id;
-    uint32_t offset;
+    uint64_t offset;
     EntityHeader header;
 };
 
@@ -46,7 +46,7 @@ std::vector<Visit> Walk(DrawingDatabase& db, const char* blockName) {
     std::vector<Visit> visits;
     EntityHeader header{};
     EntityBodyBuffer body;
-    uint32_t offset = 0;
+    uint64_t offset = 0;
     for (uint32_t id = NavigateEntities(db, blockName, &header, &body, kNavFirst, &offset); id != 0;
          id = NavigateEntities(db, blockName, &header, &body, kNavNext, &offset)) {
         visits.push_back({id, offset, header});
@@ -81,7 +81,7 @@ TEST(EntityStore, StepsAtTheEnds) {
     DatabaseHandle db = CreateDatabase();
     EntityHeader header{};
     EntityBodyBuffer body;
-    uint32_t offset = 77;
+    uint64_t offset = 77;
     EXPECT_EQ(NavigateEntities(*db, nullptr, &header, &body, kNavFirst, &offset), 0u) << "empty store";
     EXPECT_EQ(offset, 77u);
     AddLine(*db, 0, 1);
@@ -113,7 +113,7 @@ TEST(EntityStore, FindsRecordsById) {
     EntityHeader header{};
     header.id = 18;
     EntityBodyBuffer body;
-    uint32_t offset = 0;
+    uint64_t offset = 0;
     ASSERT_EQ(NavigateEntities(*db, nullptr, &header, &body, kNavById, &offset), 18u);
     EXPECT_EQ(offset, 2 * recordSize);
     const LineBody third = Line(2);
@@ -152,6 +152,88 @@ TEST(EntityStore, GrowsAcrossStepsAndKeepsEveryRecord) {
         }
         EXPECT_EQ(i, records);
     }
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Offsets past 4 GiB. The store reserves more than 4 GiB of zero-filled memory, which takes
+// memory only where it is written: a record at 0 whose link is pointed past the untouched bytes
+// to a record straddling 2^32, and one wholly above it (the first record's body is then the
+// gap, so no walk copies it). A sanitizer's allocator touches what it
+// hands out, so the test runs only without one, and only where the memory can be had.
+TEST(EntityStore, OffsetsAbove4GiBChainAndNavigate) {
+    if (kSanitized || sizeof(void*) < 8) GTEST_SKIP() << "needs a lazily zero-filled 4 GiB allocation";
+    constexpr uint64_t k4GiB = uint64_t{1} << 32;
+    const uint64_t recordSize = kHeaderSize + sizeof(LineBody);
+    EntityStore store{};
+    ASSERT_EQ(InitStore(store, 4096), 1);
+    EntityHeader header = Header(kKindLine);
+    header.id = 1;
+    LineBody body = Line(1);
+    ASSERT_EQ(AppendRecord(store, header, &body, sizeof body), 1);
+    if (!ReserveStore(store, k4GiB + kStoreGrowth)) {
+        ReleaseStore(store);
+        GTEST_SKIP() << "4 GiB cannot be had here";
+    }
+    EXPECT_EQ(store.capacity, k4GiB + kStoreGrowth);
+    const uint64_t straddling = k4GiB - recordSize / 2;
+    header.nextOffset = straddling;
+    std::memcpy(store.memory, &header, sizeof header);
+    store.used = straddling;
+    for (uint32_t id = 2; id <= 3; ++id) {
+        header = Header(kKindLine);
+        header.id = id;
+        body = Line(id);
+        ASSERT_EQ(AppendRecord(store, header, &body, sizeof body), 1);
+    }
+    store.count = 3;  // StoreEntity counts what AppendRecord appends
+    const uint64_t above = straddling + recordSize;
+    EXPECT_EQ(store.used, above + recordSize);
+    EXPECT_EQ(store.lastOffset, above);
+
+    // A by-id walk reads only headers on its way, so it follows the first record's link; next
+    // steps go on from the record it found.
+    EntityHeader read{};
+    EntityBodyBuffer readBody;
+    uint64_t offset = 0;
+    read.id = 2;
+    uint32_t id = NavigateStore(store, &read, &readBody, kNavById, &offset);
+    const uint64_t offsets[] = {straddling, above};
+    const uint64_t prevOffsets[] = {0, straddling};
+    for (uint32_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(id, i + 2);
+        EXPECT_EQ(offset, offsets[i]);
+        EXPECT_EQ(read.prevOffset, prevOffsets[i]);
+        EXPECT_EQ(read.nextOffset, offsets[i] + recordSize);
+        const LineBody expected = Line(i + 2);
+        EXPECT_EQ(std::memcmp(&readBody.line, &expected, sizeof expected), 0);
+        id = NavigateStore(store, &read, &readBody, kNavNext, &offset);
+    }
+    EXPECT_EQ(id, 0u) << "the walk ends at used";
+
+    read.id = 3;
+    offset = 0;
+    EXPECT_EQ(NavigateStore(store, &read, &readBody, kNavById, &offset), 3u);
+    EXPECT_EQ(offset, above);
+    offset = 0;
+    EXPECT_EQ(NavigateStore(store, &read, &readBody, kNavLast, &offset), 3u);
+    EXPECT_EQ(offset, above);
+    EntityHeader copied{};
+    ASSERT_EQ(ReadHeaderAt(store, straddling, copied), 1);
+    EXPECT_EQ(copied.id, 2u);
+    EXPECT_EQ(ReadHeaderAt(store, above + recordSize - kHeaderSize + 1, copied), 0) << "ends past used";
+    ReleaseStore(store);
 }
 
 TEST(EntityStore, RecordMustEndStrictlyBelowCapacity) {

@@ -356,6 +356,9 @@ TEST(BlockWorkLimit, FannedOutReferencesStopAtTheBudget) {
 TEST(BlockWorkLimit, GrowsWithTheFileSoRealDrawingsAreDrawnWhole) {
     EXPECT_EQ(BlockWorkLimit(0), limits::kMinBlockWork);
     EXPECT_EQ(BlockWorkLimit(100u << 20), int64_t{100} * (1 << 20) * limits::kBlockWorkPerSourceByte);
+    // Sizes past 4 GiB count whole; a size whose budget has no 64-bit value gets the largest.
+    EXPECT_EQ(BlockWorkLimit(uint64_t{5} << 30), (int64_t{5} << 30) * limits::kBlockWorkPerSourceByte);
+    EXPECT_EQ(BlockWorkLimit(UINT64_MAX), INT64_MAX);
 
     // A symbol of twenty labels placed 700 times: every label is drawn.
     std::string labels;

@@ -36,7 +36,7 @@ struct DrawingDatabase {
     uint32_t dimBlockNumber;
     uint32_t live;
     double dimArrowSize;
-    uint32_t sourceSize;  // bytes of the file read into it; bounds the work of drawing it
+    uint64_t sourceSize;  // bytes of the file read into it; bounds the work of drawing it
     VertexPool vertices;  // the vertex arrays of every store's records
     // Set while other threads read the four tables: AddTableRecord refuses every record then,
     // so that no table grows under them.

@@ -7,7 +7,7 @@ namespace dozevuv {
 namespace {
 
 // Delivers the record at offset into the caller's buffers and leaves the cursor at next.
-uint32_t Deliver(EntityStore& store, uint32_t offset, EntityHeader& header, void* body, uint32_t* out) {
+uint32_t Deliver(EntityStore& store, uint64_t offset, EntityHeader& header, void* body, uint64_t* out) {
     store.cursor = offset;
     // Every stored kind has a body, so a length of 0 means no record starts here.
     if (ReadRecordAt(store, header, body) == 0) return 0;
@@ -17,12 +17,12 @@ uint32_t Deliver(EntityStore& store, uint32_t offset, EntityHeader& header, void
 }
 
 // Only the headers are read on the way; the body is copied once, for the record found.
-uint32_t FindById(EntityStore& store, EntityHeader& header, void* body, uint32_t* out) {
+uint32_t FindById(EntityStore& store, EntityHeader& header, void* body, uint64_t* out) {
     const uint32_t wanted = header.id;
     EntityHeader stored;
     store.cursor = 0;
     while (store.cursor < store.used && ReadHeaderAt(store, store.cursor, stored)) {
-        const uint32_t offset = store.cursor;
+        const uint64_t offset = store.cursor;
         if (out != nullptr) *out = offset;
         if (stored.nextOffset <= offset) break;
         if (stored.id == wanted) return Deliver(store, offset, header, body, out);
@@ -35,7 +35,7 @@ uint32_t FindById(EntityStore& store, EntityHeader& header, void* body, uint32_t
 }  // namespace
 
 uint32_t NavigateEntities(DrawingDatabase& database, const char* blockName, EntityHeader* header, void* body,
-                          uint32_t mode, uint32_t* offset) {
+                          uint32_t mode, uint64_t* offset) {
     if (header == nullptr || body == nullptr) return 0;
     EntityStore* store = &database.modelSpace;
     if (blockName != nullptr) {
@@ -46,7 +46,7 @@ uint32_t NavigateEntities(DrawingDatabase& database, const char* blockName, Enti
     return NavigateStore(*store, header, body, mode, offset);
 }
 
-uint32_t NavigateStore(EntityStore& store, EntityHeader* header, void* body, uint32_t mode, uint32_t* offset) {
+uint32_t NavigateStore(EntityStore& store, EntityHeader* header, void* body, uint32_t mode, uint64_t* offset) {
     if (header == nullptr || body == nullptr || store.count == 0) return 0;
     if (mode & kNavById) return FindById(store, *header, body, offset);
     if (mode & kNavFirst) return Deliver(store, 0, *header, body, offset);

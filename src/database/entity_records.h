@@ -29,18 +29,21 @@ enum EntityKind : uint16_t {
 inline constexpr int16_t kColourByBlock = 0;
 inline constexpr int16_t kColourByLayer = 256;
 
+// colour sits beside kind so that the two 64-bit offsets fit in the bytes that padding took.
 struct EntityHeader {
     uint16_t kind;
+    int16_t colour;
     uint32_t id;
     uint32_t layerId;
     uint32_t linetypeId;
-    int16_t colour;
     double thickness;
     double linetypeScale;
     double extrusion[3];
-    uint32_t prevOffset;  // offset of the record stored before this one; 0 for the first
-    uint32_t nextOffset;  // offset just past this record's body
+    uint64_t prevOffset;  // offset of the record stored before this one; 0 for the first
+    uint64_t nextOffset;  // offset just past this record's body
 };
+// Every stored record begins with one: a larger header costs memory for every entity.
+static_assert(sizeof(EntityHeader) == 72, "EntityHeader grew");
 
 struct PolylineVertex {
     double position[3];

@@ -10,11 +10,19 @@ namespace dozevuv {
 
 namespace {
 
-constexpr uint32_t kHeaderSize = sizeof(EntityHeader);
+constexpr uint64_t kHeaderSize = sizeof(EntityHeader);
+
+// capacity zero-filled bytes, or null when they cannot be had or not even addressed. A large
+// block of them takes memory only as it is written.
+uint8_t* ZeroFilled(uint64_t capacity) {
+    const auto size = static_cast<std::size_t>(capacity);
+    if (size != capacity) return nullptr;
+    return static_cast<uint8_t*>(std::calloc(size, 1));
+}
 
 // Records lie at any byte offset (trimmed bodies have odd lengths), so headers are copied out
 // rather than addressed in place.
-EntityHeader HeaderAt(const EntityStore& store, uint32_t offset) {
+EntityHeader HeaderAt(const EntityStore& store, uint64_t offset) {
     EntityHeader header;
     std::memcpy(&header, store.memory + offset, kHeaderSize);
     return header;
@@ -29,19 +37,19 @@ uint16_t TextEndLength(std::size_t textOffset, const char* text, std::size_t cap
 
 }  // namespace
 
-int InitStore(EntityStore& store, uint32_t capacity) {
+int InitStore(EntityStore& store, uint64_t capacity) {
     store = EntityStore{};
-    auto* memory = static_cast<uint8_t*>(std::calloc(capacity, 1));
+    uint8_t* const memory = ZeroFilled(capacity);
     if (memory == nullptr) return 0;
     store.memory = memory;
     store.capacity = capacity;
     return 1;
 }
 
-int ReserveStore(EntityStore& store, uint32_t capacity) {
+int ReserveStore(EntityStore& store, uint64_t capacity) {
     if (store.memory == nullptr) return 0;
     if (capacity <= store.capacity) return 1;
-    auto* memory = static_cast<uint8_t*>(std::calloc(capacity, 1));
+    uint8_t* const memory = ZeroFilled(capacity);
     if (memory == nullptr) return 0;
     std::memcpy(memory, store.memory, store.used);
     std::free(store.memory);
@@ -57,21 +65,22 @@ void ReleaseStore(EntityStore& store) {
 
 int AppendRecord(EntityStore& store, EntityHeader& header, const void* body, uint16_t bodyLength) {
     if (store.memory == nullptr || (body == nullptr && bodyLength != 0)) return 0;
-    const uint64_t end = uint64_t{store.used} + kHeaderSize + bodyLength;
+    const uint64_t end = store.used + kHeaderSize + bodyLength;
     // A record must end strictly below capacity, so a store always keeps at least one free byte.
     if (end >= store.capacity) {
-        const uint64_t grown = uint64_t{store.capacity} + kStoreGrowth;
-        if (grown > UINT32_MAX) return 0;
+        const uint64_t grown = store.capacity + kStoreGrowth;
+        const auto size = static_cast<std::size_t>(grown);
+        if (size != grown) return 0;
         // realloc keeps the old block when it fails, and the store with it.
-        auto* memory = static_cast<uint8_t*>(std::realloc(store.memory, grown));
+        auto* memory = static_cast<uint8_t*>(std::realloc(store.memory, size));
         if (memory == nullptr) return 0;
         std::memset(memory + store.capacity, 0, kStoreGrowth);
         store.memory = memory;
-        store.capacity = static_cast<uint32_t>(grown);
+        store.capacity = grown;
         if (end >= store.capacity) return 0;
     }
     header.prevOffset = store.lastOffset;
-    header.nextOffset = static_cast<uint32_t>(end);
+    header.nextOffset = end;
     std::memcpy(store.memory + store.used, &header, kHeaderSize);
     if (bodyLength != 0) std::memcpy(store.memory + store.used + kHeaderSize, body, bodyLength);
     store.lastOffset = store.used;
@@ -79,8 +88,8 @@ int AppendRecord(EntityStore& store, EntityHeader& header, const void* body, uin
     return 1;
 }
 
-int ReadHeaderAt(const EntityStore& store, uint32_t offset, EntityHeader& header) {
-    if (store.memory == nullptr || uint64_t{offset} + kHeaderSize > store.used) return 0;
+int ReadHeaderAt(const EntityStore& store, uint64_t offset, EntityHeader& header) {
+    if (store.memory == nullptr || store.used < kHeaderSize || offset > store.used - kHeaderSize) return 0;
     header = HeaderAt(store, offset);
     return 1;
 }
@@ -88,11 +97,11 @@ int ReadHeaderAt(const EntityStore& store, uint32_t offset, EntityHeader& header
 uint32_t ReadRecordAt(const EntityStore& store, EntityHeader& header, void* body) {
     EntityHeader stored;
     if (!ReadHeaderAt(store, store.cursor, stored)) return 0;
-    if (stored.nextOffset < uint64_t{store.cursor} + kHeaderSize || stored.nextOffset > store.used) return 0;
-    const uint32_t bodyLength = stored.nextOffset - store.cursor - kHeaderSize;
+    if (stored.nextOffset < store.cursor + kHeaderSize || stored.nextOffset > store.used) return 0;
+    const uint64_t bodyLength = stored.nextOffset - store.cursor - kHeaderSize;
     header = stored;
     std::memcpy(body, store.memory + store.cursor + kHeaderSize, bodyLength);
-    return bodyLength;
+    return static_cast<uint32_t>(bodyLength);
 }
 
 uint16_t BodyLength(uint16_t kind) {

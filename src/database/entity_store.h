@@ -1,5 +1,5 @@
 // EntityStore: a growable run of bytes holding entity records back to back in stored order.
-// Records refer to each other only by offsets, because growing may move the bytes.
+// Records refer to each other only by 64-bit offsets, because growing may move the bytes.
 #ifndef DOZEVUV_DATABASE_ENTITY_STORE_H
 #define DOZEVUV_DATABASE_ENTITY_STORE_H
 
@@ -9,9 +9,9 @@
 
 namespace dozevuv {
 
-inline constexpr uint32_t kModelSpaceStoreSize = 65536;
-inline constexpr uint32_t kBlockStoreSize = 16384;
-inline constexpr uint32_t kStoreGrowth = 65536;
+inline constexpr uint64_t kModelSpaceStoreSize = 65536;
+inline constexpr uint64_t kBlockStoreSize = 16384;
+inline constexpr uint64_t kStoreGrowth = 65536;
 
 struct DrawingDatabase;
 
@@ -19,20 +19,20 @@ struct DrawingDatabase;
 // (released by ReleaseStore, called from the database's destruction).
 struct EntityStore {
     uint8_t* memory;
-    uint32_t capacity;
-    uint32_t used;
-    uint32_t lastOffset;
-    uint32_t cursor;
+    uint64_t capacity;
+    uint64_t used;
+    uint64_t lastOffset;
+    uint64_t cursor;
     uint32_t count;
 };
 
 // Allocates capacity zero-filled bytes; 1, or 0 when the memory cannot be had.
-int InitStore(EntityStore& store, uint32_t capacity);
+int InitStore(EntityStore& store, uint64_t capacity);
 // Makes the store's capacity at least capacity, its bytes zero-filled past those in use, moved
 // to a new allocation; 1, or 0 with the store as it was when the memory cannot be had. A large
 // zero-filled allocation takes memory only as it is written, so reserving the most that a
 // section may need costs nothing until it does and spares the growth steps.
-int ReserveStore(EntityStore& store, uint32_t capacity);
+int ReserveStore(EntityStore& store, uint64_t capacity);
 // Frees the store's bytes (not the vertex arrays of its records).
 void ReleaseStore(EntityStore& store);
 
@@ -51,15 +51,15 @@ int AppendRecord(EntityStore& store, EntityHeader& header, const void* body, uin
 // their block name's, so body must hold a full body; its bytes after that NUL are unspecified.
 uint32_t ReadRecordAt(const EntityStore& store, EntityHeader& header, void* body);
 // Copies only the header of the record at offset; 1, or 0 when no record starts there.
-int ReadHeaderAt(const EntityStore& store, uint32_t offset, EntityHeader& header);
+int ReadHeaderAt(const EntityStore& store, uint64_t offset, EntityHeader& header);
 // First, last or next record of model space (blockName null) or of a named block, or a
 // record by id (header.id); previous is not supported. body must hold any body
 // (EntityBodyBuffer). Returns the id of the record delivered, 0 if none.
 uint32_t NavigateEntities(DrawingDatabase& database, const char* blockName, EntityHeader* header,
-                          void* body, uint32_t mode, uint32_t* offset = nullptr);
+                          void* body, uint32_t mode, uint64_t* offset = nullptr);
 // The same steps within one store, for a walk that already holds it.
 uint32_t NavigateStore(EntityStore& store, EntityHeader* header, void* body, uint32_t mode,
-                       uint32_t* offset = nullptr);
+                       uint64_t* offset = nullptr);
 
 // The body length of a stored kind, 0 for kinds that are never stored.
 uint16_t BodyLength(uint16_t kind);

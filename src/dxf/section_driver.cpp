@@ -91,7 +91,7 @@ void ParseDxf(DrawingDatabase& database, const char* path, IReaderSink* sink) {
 void ParseDxf(DrawingDatabase& database, GroupReader& reader, IReaderSink* sink) {
     reader.progressSink = sink;
     reader.highestReported = 0;
-    database.sourceSize = static_cast<uint32_t>(reader.fileSize);
+    database.sourceSize = static_cast<uint64_t>(reader.fileSize);
 
     uint32_t kind = RecognizeSection(reader);
     // OBJECTS ends the reading: what follows it (thumbnails and the like) is never drawn.

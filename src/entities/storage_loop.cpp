@@ -191,9 +191,8 @@ void StoreEntities(DrawingDatabase& database, GroupReader& reader, uint32_t bloc
         // Records take fewer bytes than their groups in nearly every file; a store that needs
         // more goes on growing step by step.
         const int64_t rest = int64_t{reader.fileSize} - reader.position;
-        const int64_t wanted = int64_t{database.modelSpace.used} + rest;
-        if (rest >= kEntityAloneBytes && wanted < int64_t{UINT32_MAX}) {
-            ReserveStore(database.modelSpace, static_cast<uint32_t>(wanted));
+        if (rest >= kEntityAloneBytes) {
+            ReserveStore(database.modelSpace, database.modelSpace.used + static_cast<uint64_t>(rest));
         }
         if (StoreEntitiesInParts(database, reader)) return;
     }

@@ -144,7 +144,10 @@ void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeade
     }
 }
 
-int64_t BlockWorkLimit(uint32_t sourceSize) {
+int64_t BlockWorkLimit(uint64_t sourceSize) {
+    // Saturated: no file is large enough to reach it, so the budget then bounds nothing.
+    constexpr uint64_t kLargest = static_cast<uint64_t>(INT64_MAX / limits::kBlockWorkPerSourceByte);
+    if (sourceSize > kLargest) return INT64_MAX;
     const int64_t bySize = static_cast<int64_t>(sourceSize) * limits::kBlockWorkPerSourceByte;
     return bySize > limits::kMinBlockWork ? bySize : limits::kMinBlockWork;
 }

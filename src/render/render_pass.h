@@ -15,7 +15,7 @@ void RenderModelSpace(DrawingDatabase& database, RenderContext& context);
 void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeader header, const void* body,
                   BlockTransform transform);
 // The work the walks below model space may spend for a drawing read from sourceSize bytes.
-int64_t BlockWorkLimit(uint32_t sourceSize);
+int64_t BlockWorkLimit(uint64_t sourceSize);
 // The colour number of an entity by the layer rule: 0..255, or -1 when its layer is off.
 int ResolveColour(DrawingDatabase& database, const EntityHeader& header);
 
