@@ -131,14 +131,14 @@ TEST(EntityStore, GrowsAcrossStepsAndKeepsEveryRecord) {
     DatabaseHandle db = CreateDatabase();
     const uint32_t block = AddBlock(*db, BlockRecord{});
     const uint32_t recordSize = kHeaderSize + sizeof(LineBody);
-    // 120000 bytes: model space takes one growth step, the smaller block store two
+    // 120000 bytes: model space doubles once, the smaller block store takes a step, then doubles
     const int records = 120000 / recordSize;
     for (int i = 0; i < records; ++i) {
         ASSERT_NE(AddLine(*db, 0, i), 0u);
         ASSERT_NE(AddLine(*db, block, i), 0u);
     }
     EXPECT_EQ(db->modelSpace.capacity, 131072u);
-    EXPECT_EQ(db->blocks[0].store.capacity, 147456u);
+    EXPECT_EQ(db->blocks[0].store.capacity, 163840u);
     for (const char* name : {static_cast<const char*>(nullptr), ""}) {
         SCOPED_TRACE(name ? "block" : "model space");
         EntityHeader header{};
@@ -152,6 +152,21 @@ TEST(EntityStore, GrowsAcrossStepsAndKeepsEveryRecord) {
         }
         EXPECT_EQ(i, records);
     }
+}
+
+// A full store doubles, so that the bytes copied by all its growth stay below twice those it
+// holds; a store smaller than one step takes the step first.
+TEST(EntityStore, GrowthDoublesTheCapacity) {
+    DatabaseHandle db = CreateDatabase();
+    const uint32_t block = AddBlock(*db, BlockRecord{});
+    const EntityStore& store = db->blocks[0].store;
+    std::vector<uint64_t> capacities = {store.capacity};
+    while (store.used < 1200000) {
+        ASSERT_NE(AddLine(*db, block, 1), 0u);
+        if (store.capacity != capacities.back()) capacities.push_back(store.capacity);
+    }
+    const std::vector<uint64_t> expected = {16384, 81920, 163840, 327680, 655360, 1310720};
+    EXPECT_EQ(capacities, expected);
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

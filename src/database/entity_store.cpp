@@ -1,7 +1,8 @@
-// The bytes of an EntityStore: allocation, growth in 64 KiB steps and record copies in and out.
+// The bytes of an EntityStore: allocation, growth by doubling and record copies in and out.
 // Growth may move the bytes, so nothing outside this file holds an address into them.
 #include "database/entity_store.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -68,16 +69,11 @@ int AppendRecord(EntityStore& store, EntityHeader& header, const void* body, uin
     const uint64_t end = store.used + kHeaderSize + bodyLength;
     // A record must end strictly below capacity, so a store always keeps at least one free byte.
     if (end >= store.capacity) {
-        const uint64_t grown = store.capacity + kStoreGrowth;
-        const auto size = static_cast<std::size_t>(grown);
-        if (size != grown) return 0;
-        // realloc keeps the old block when it fails, and the store with it.
-        auto* memory = static_cast<uint8_t*>(std::realloc(store.memory, size));
-        if (memory == nullptr) return 0;
-        std::memset(memory + store.capacity, 0, kStoreGrowth);
-        store.memory = memory;
-        store.capacity = grown;
-        if (end >= store.capacity) return 0;
+        // Doubling keeps the bytes that all growth copies below twice those stored, whether or not
+        // the allocator can grow a block in place. A failed reservation leaves the store as it was.
+        const uint64_t least = std::max(end + 1, store.capacity + kStoreGrowth);
+        const uint64_t doubled = std::max(least, 2 * store.capacity);
+        if (!ReserveStore(store, doubled) && !ReserveStore(store, least)) return 0;
     }
     header.prevOffset = store.lastOffset;
     header.nextOffset = end;

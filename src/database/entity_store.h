@@ -11,6 +11,7 @@ namespace dozevuv {
 
 inline constexpr uint64_t kModelSpaceStoreSize = 65536;
 inline constexpr uint64_t kBlockStoreSize = 16384;
+// A full store doubles; when that much memory cannot be had, it grows by this step alone.
 inline constexpr uint64_t kStoreGrowth = 65536;
 
 struct DrawingDatabase;
@@ -44,7 +45,8 @@ uint32_t AddEntity(DrawingDatabase& database, uint32_t blockId, EntityHeader& he
 // id: copies vertex arrays, builds a dimension block when one is needed, appends. 1 stored, 0
 // not stored (also for an unknown block).
 int StoreEntity(DrawingDatabase& database, uint32_t blockId, EntityHeader& header, void* body);
-// Appends header and body, growing by kStoreGrowth when the record does not fit. 1 or 0.
+// Appends header and body, growing the store when the record does not fit: to twice its
+// capacity, or by kStoreGrowth when twice cannot be had. 1 or 0.
 int AppendRecord(EntityStore& store, EntityHeader& header, const void* body, uint16_t bodyLength);
 // Copies the record at the cursor into the buffers; returns the body length (0 past the end).
 // TEXT, MTEXT and DIMENSION bodies are stored up to their text's NUL and INSERT bodies up to

@@ -189,7 +189,7 @@ bool StoreEntitiesUntil(DrawingDatabase& database, GroupReader& reader, uint32_t
 void StoreEntities(DrawingDatabase& database, GroupReader& reader, uint32_t blockId) {
     if (blockId == 0) {
         // Records take fewer bytes than their groups in nearly every file; a store that needs
-        // more goes on growing step by step.
+        // more goes on growing by doubling.
         const int64_t rest = int64_t{reader.fileSize} - reader.position;
         if (rest >= kEntityAloneBytes) {
             ReserveStore(database.modelSpace, database.modelSpace.used + static_cast<uint64_t>(rest));
