@@ -75,7 +75,7 @@ std::string Contents(DrawingDatabase& database) {
 struct Read {
     std::string contents;
     std::vector<int> progress;
-    int32_t position;
+    int64_t position;
     uint32_t sectionState;
     int64_t vertexBudget;
 };

@@ -65,7 +65,7 @@ TEST(GroupReaderTest, LinesBeforeALimitAreReadLikeLines) {
                                  "A\n\r\nB\n", "0\nEOF", "AB\rCD\n" + std::string(40000, 'x') + "\nZ\n"};
     for (const std::string& text : texts) {
         TempFile file(text);
-        for (int32_t limit = 0; limit <= static_cast<int32_t>(text.size()) + 1; limit += limit < 64 ? 1 : 997) {
+        for (int64_t limit = 0; limit <= static_cast<int64_t>(text.size()) + 1; limit += limit < 64 ? 1 : 997) {
             auto bounded = Open(file);
             auto reference = Open(file);
             char line[64];
@@ -74,7 +74,7 @@ TEST(GroupReaderTest, LinesBeforeALimitAreReadLikeLines) {
                 const bool read = ReadLineBefore(*bounded, line, sizeof line, limit);
                 ReadLine(*reference, expected, sizeof expected);
                 if (!read) {
-                    const int32_t stop = std::min(limit, bounded->fileSize);
+                    const int64_t stop = std::min(limit, bounded->fileSize);
                     EXPECT_GE(bounded->position, stop) << text.size() << " " << limit;
                     EXPECT_LE(bounded->position, stop + 1) << text.size() << " " << limit;
                     EXPECT_GT(reference->position, std::min(limit, reference->fileSize));
@@ -176,7 +176,7 @@ TEST(GroupReaderTest, MatchesTheByteRuleAcrossWindows) {
             const std::string expected = rule.ReadLine(static_cast<std::size_t>(capacity));
             ReadLine(*reader, line.data(), capacity);
             ASSERT_EQ(std::string(line.data()), expected) << "round " << round << " at " << rule.position;
-            ASSERT_EQ(reader->position, static_cast<int32_t>(rule.position));
+            ASSERT_EQ(reader->position, static_cast<int64_t>(rule.position));
         }
     }
 }
@@ -199,7 +199,7 @@ TEST(GroupReaderTest, RestoreInsideTheWindowDoesNotTouchTheFile) {
     MarkPosition(*reader);
     for (int i = 0; i < 20; ++i) ReadPair(*reader, pair);
     const long streamBefore = std::ftell(reader->file.get());
-    const int32_t windowBefore = reader->windowStart;
+    const int64_t windowBefore = reader->windowStart;
     RestorePosition(*reader);
     EXPECT_EQ(std::ftell(reader->file.get()), streamBefore);
     EXPECT_EQ(reader->windowStart, windowBefore);
@@ -214,11 +214,11 @@ TEST(GroupReaderTest, RestoreOutsideTheWindowSeeksAndRefills) {
     GroupPair pair;
     for (int i = 0; i < 7; ++i) ReadPair(*reader, pair);
     MarkPosition(*reader);
-    const uint32_t mark = reader->markPosition;
-    while (reader->position < static_cast<int32_t>(mark) + 40000) ReadPair(*reader, pair);
-    ASSERT_GT(reader->windowStart, static_cast<int32_t>(mark));
+    const int64_t mark = reader->markPosition;
+    while (reader->position < mark + 40000) ReadPair(*reader, pair);
+    ASSERT_GT(reader->windowStart, mark);
     RestorePosition(*reader);
-    EXPECT_EQ(reader->windowStart, static_cast<int32_t>(mark));
+    EXPECT_EQ(reader->windowStart, mark);
     // Reading on from the mark crosses the new window's end and sees every pair in order.
     for (int i = 7; i < count; ++i) {
         ReadPair(*reader, pair);
@@ -245,7 +245,7 @@ TEST(GroupReaderTest, FindPair) {
     TempFile none(Dxf({"0", "LINE", "8", "0", "5", "SECTION"}));
     auto noneReader = Open(none);
     ReadPair(*noneReader, pair);
-    const int32_t start = noneReader->position;
+    const int64_t start = noneReader->position;
     EXPECT_EQ(FindPair(*noneReader, 0, "SECTION"), 0);
     EXPECT_EQ(noneReader->position, start);
     ReadPair(*noneReader, pair);
@@ -290,12 +290,12 @@ TEST(GroupReaderTest, DirectoryIsNotOpened) {
 struct ModelPair {
     int code;
     std::string value;
-    int32_t end;
+    int64_t end;
 };
 
 std::vector<ModelPair> ModelPairs(const std::string& bytes) {
     std::vector<std::string> lines;
-    std::vector<int32_t> ends;
+    std::vector<int64_t> ends;
     std::string line;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\n') {
@@ -303,7 +303,7 @@ std::vector<ModelPair> ModelPairs(const std::string& bytes) {
             line.clear();
             std::size_t next = i + 1;
             if (next < bytes.size() && bytes[next] == '\r') ++next;
-            ends.push_back(static_cast<int32_t>(next));
+            ends.push_back(static_cast<int64_t>(next));
         } else if (bytes[i] != '\r') {
             line += bytes[i];
         }
@@ -382,7 +382,7 @@ TEST(GroupReaderTest, FindPairStopsWhereTheModelFindsThePair) {
             for (;;) {
                 std::size_t at = from;
                 while (at < model.size() && (model[at].code != search.code || model[at].value != search.value)) ++at;
-                const int32_t start = reader->position;
+                const int64_t start = reader->position;
                 const int found = FindPair(*reader, search.code, search.value);
                 if (at == model.size()) {
                     EXPECT_EQ(found, 0) << search.value << " round " << round;
@@ -437,7 +437,7 @@ TEST(GroupReaderTest, FindPairOverManyWindowsFollowsTheModel) {
             // Searched from the second pair on, so that the search begins inside a window.
             GroupPair pair{};
             ReadPair(*reader, pair);
-            const int32_t start = reader->position;
+            const int64_t start = reader->position;
             std::size_t at = 1;
             while (at < model.size() && (model[at].code != 0 || model[at].value != "TABLE")) ++at;
             const int found = FindPair(*reader, 0, "TABLE");
@@ -516,7 +516,7 @@ TEST(GroupReaderTest, FindPairInPartsFindsWhatItFindsAlone) {
                 for (int i = 0; i < 30; ++i) bytes += fillers[(i + shift + 12) % 4];
             }
             TempFile file(bytes);
-            const int32_t rest = static_cast<int32_t>(bytes.size()) - kWindowSize;
+            const auto rest = static_cast<int32_t>(bytes.size()) - kWindowSize;
             ExpectSearchInPartsLikeAlone(file.path(), 0, rest / 4, "TABLE",
                                          std::string(target.name) + " shift " + std::to_string(shift));
         }

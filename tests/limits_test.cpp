@@ -197,6 +197,55 @@ TEST(EndlessSearch, TruncatedStructuresEndWithTheFile) {
     }
 }
 
+// Appends bytes to the file, after gap bytes that it is grown by without writing them: where the
+// file system allows, they take no disk space.
+void AppendAfterGap(const std::string& path, int64_t gap, const std::string& bytes) {
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) + static_cast<uintmax_t>(gap));
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    out << bytes;
+}
+
+// A drawing larger than 4 GiB: a HEADER, a comment whose value line is a run of NUL bytes up to
+// past 4 GiB, where 32-bit positions, signed or not, no longer reach, then the ENTITIES section
+// with a LINE, a second comment of NUL bytes as long as a few entity parts, and a second LINE.
+// The search for the section and the parts of ENTITIES run on threads at those offsets. Both
+// lines are drawn, and progress rises to the end of the file.
+TEST(DxfFileSize, ADrawingPastFourGibibytesIsReadWhole) {
+    constexpr int64_t kFirstGap = (int64_t{1} << 32) + (int64_t{1} << 16);
+    constexpr int64_t kSecondGap = int64_t{3} << 20;
+    std::string head;
+    Group(head, 9, "$DIMASZ");
+    Group(head, 40, "1");
+    head = Section("HEADER", head) + "999\n";
+    std::string entities = "\n";
+    Group(entities, 0, "SECTION");
+    Group(entities, 2, "ENTITIES");
+    entities += Line(1, 2, 3, 4) + "999\n";
+    std::string tail = "\n" + Line(5, 6, 7, 8);
+    Group(tail, 0, "ENDSEC");
+    Group(tail, 0, "EOF");
+    const auto size = static_cast<uintmax_t>(kFirstGap + kSecondGap) + head.size() + entities.size() + tail.size();
+    // Where files cannot be sparse, the gaps are written out.
+    if (std::filesystem::space(std::filesystem::temp_directory_path()).available < size) {
+        GTEST_SKIP() << "less free space than the " << size << " bytes the drawing may take";
+    }
+    const TempFile file(head);
+    AppendAfterGap(file.path(), kFirstGap, entities);
+    AppendAfterGap(file.path(), kSecondGap, tail);
+    ASSERT_EQ(std::filesystem::file_size(file.path()), size);
+
+    EXPECT_EQ(qvIsLoadable(file.c_str()), QV_OK);
+    const test::ReadResult read = ReadThroughExports(file.path());
+    EXPECT_EQ(read.result, QV_OK);
+    EXPECT_TRUE(KeepsReadInvariants(read.calls));
+    EXPECT_EQ(CallsNamed(read.calls, "DrawLine"),
+              (std::vector<std::string>{"DrawLine 1016 2032 3048 4064", "DrawLine 5080 6096 7112 8128"}));
+    // The second LINE begins a few dozen bytes before the end.
+    const std::vector<std::string> progress = CallsNamed(read.calls, "SetProgress");
+    ASSERT_GE(progress.size(), 2u);
+    EXPECT_EQ(progress[progress.size() - 2], "SetProgress 99");
+}
+
 TEST(ArcTurnLimit, HugeAnglesGiveOneArcOfLessThanATurn) {
     // The sweep in degrees where doubles still hold it; -1 where only its range is certain
     // (at 1e300 a whole turn is below the precision of the angle).

@@ -151,11 +151,19 @@ TEST(SectionDriverTest, ReportProgressSendsOnlyRisingPercentages) {
     EXPECT_TRUE(sink.calls.empty());
 }
 
+// Products of file positions and percentages, exactly.
+__extension__ typedef __int128 Wide;
+
 TEST(SectionDriverTest, ReportProgressSendsThePercentageOfEveryMark) {
     // Marks on and around every percent boundary of files of many sizes, large ones too, each
-    // reported as the truncated percentage markPosition * 100.0 / fileSize would be.
+    // reported as the truncated percentage markPosition * 100 / fileSize, which below 2^46 bytes
+    // is also markPosition * 100.0 / fileSize truncated. Past 2 and 4 GiB, and up to the largest
+    // size read, no product leaves its range.
     TempFile file("0\nEOF\n");
-    for (int32_t size : {1, 3, 7, 99, 100, 101, 333, 4097, 1000003, 999999937, limits::kMaxDxfFileSize}) {
+    const int64_t sizes[] = {1, 3, 7, 99, 100, 101, 333, 4097, 1000003, 999999937, INT32_MAX - 2 * 32768,
+                             (int64_t{1} << 32) + 1, (int64_t{1} << 46) - 1, (int64_t{1} << 46) + 99,
+                             INT64_MAX / 100 + 1, limits::kMaxDxfFileSize};
+    for (const int64_t size : sizes) {
         auto reader = OpenGroupReader(file.c_str());
         ASSERT_NE(reader, nullptr);
         RecordingSink sink;
@@ -164,12 +172,15 @@ TEST(SectionDriverTest, ReportProgressSendsThePercentageOfEveryMark) {
         std::vector<int> expected;
         int highest = 0;
         for (int64_t percent = 0; percent <= 101; ++percent) {
-            const int64_t boundary = percent * size / 100;
+            const auto boundary = static_cast<int64_t>(Wide{percent} * size / 100);
             for (int64_t mark = std::max<int64_t>(boundary - 2, 0); mark <= std::min<int64_t>(boundary + 2, size + 1);
                  ++mark) {
-                reader->markPosition = static_cast<uint32_t>(mark);
+                reader->markPosition = mark;
                 ReportProgress(*reader);
-                const int sent = std::min(static_cast<int>(static_cast<double>(mark) * 100.0 / size), 100);
+                const int sent = static_cast<int>(std::min<Wide>(Wide{mark} * 100 / size, 100));
+                if (size < int64_t{1} << 46) {
+                    ASSERT_EQ(sent, std::min(static_cast<int>(static_cast<double>(mark) * 100.0 / size), 100));
+                }
                 if (sent > highest) expected.push_back(highest = sent);
             }
         }

@@ -8,9 +8,10 @@
 
 namespace dozevuv::limits {
 
-// Bytes of a DXF file that are read: positions are 32-bit, and this leaves room for two windows
-// of the group reader past any position. A larger file is read up to here.
-inline constexpr int32_t kMaxDxfFileSize = INT32_MAX - 2 * 32768;
+// Bytes of a DXF file that are read: positions are 64-bit, and this leaves room for two windows
+// of the group reader past any position. File offsets are signed 64-bit numbers on every system,
+// so only a file within 64 KiB of 2^63 bytes would be larger; it would be read up to here.
+inline constexpr int64_t kMaxDxfFileSize = INT64_MAX - 2 * 32768;
 
 // Block references followed below model space; a deeper chain is not drawn.
 inline constexpr int kMaxBlockDepth = 64;

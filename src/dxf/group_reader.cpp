@@ -24,8 +24,8 @@
 namespace dozevuv {
 namespace {
 
-// Every position + window sum stays inside the int32 range.
-static_assert(limits::kMaxDxfFileSize <= INT32_MAX - 2 * static_cast<long>(kWindowSize));
+// Every position + window sum stays inside the int64 range.
+static_assert(limits::kMaxDxfFileSize <= INT64_MAX - 2 * int64_t{kWindowSize});
 
 // Reads the window from the stream's present position. A read that ends before the known
 // size of the file (read error, file shortened) makes the bytes read the whole file, so that
@@ -77,15 +77,15 @@ struct WindowRest {
 };
 
 WindowRest RestOfWindow(const GroupReader& reader) {
-    const int32_t offset = reader.position - reader.windowStart;
-    const int32_t limit = std::min(reader.windowLength, reader.fileSize - reader.windowStart);
+    const int64_t offset = reader.position - reader.windowStart;
+    const int64_t limit = std::min<int64_t>(reader.windowLength, reader.fileSize - reader.windowStart);
     if (reader.position >= reader.fileSize || offset < 0 || offset >= limit) return {nullptr, nullptr};
     return {reader.window + offset, reader.window + limit};
 }
 
 // Moves the reader to next, a pointer into its window, and applies the refill rule.
 void MoveTo(GroupReader& reader, const unsigned char* next) {
-    reader.position = reader.windowStart + static_cast<int32_t>(next - reader.window);
+    reader.position = reader.windowStart + (next - reader.window);
     RefillIfNeeded(reader);
 }
 
@@ -454,8 +454,8 @@ bool FeedLines(LineMatch& match, const unsigned char* begin, const unsigned char
 constexpr std::size_t kPartChunk = std::size_t{1} << 16;
 
 struct RestPart {
-    int32_t start;         // the part's lines are those that begin in (start, stop]
-    int32_t stop;
+    int64_t start;         // the part's lines are those that begin in (start, stop]
+    int64_t stop;
     bool first;            // it begins with the line in progress at the window's end, at start
     bool read = false;     // every byte the part needs was read
     bool mayHold = false;  // one of its lines may be the value line
@@ -464,16 +464,16 @@ struct RestPart {
 // Looks at the lines of part, the last one, in progress at stop, up to its end. A part after the
 // first begins in the last line of the part before: it passes over it, through the first LF.
 // found tells every part that one has found a line that may be the value line.
-void ScanPart(const OffsetReader& file, int32_t fileSize, const ValueProbe& probe, LineMatch match, RestPart& part,
+void ScanPart(const OffsetReader& file, int64_t fileSize, const ValueProbe& probe, LineMatch match, RestPart& part,
               std::atomic<bool>& found) {
     const std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[kPartChunk]);
     if (!buffer) return;
     enum class Stage { kLineBefore, kLines, kLastLine };
     Stage stage = part.first ? Stage::kLines : Stage::kLineBefore;
-    int32_t offset = part.start;
+    int64_t offset = part.start;
     while (offset < fileSize) {
         if (found.load(std::memory_order_relaxed)) return;
-        const auto want = static_cast<std::size_t>(std::min<int32_t>(kPartChunk, fileSize - offset));
+        const auto want = static_cast<std::size_t>(std::min<int64_t>(kPartChunk, fileSize - offset));
         if (file.Read(offset, buffer.get(), want) != want) return;
         const unsigned char* p = buffer.get();
         const unsigned char* end = p + want;
@@ -507,7 +507,7 @@ void ScanPart(const OffsetReader& file, int32_t fileSize, const ValueProbe& prob
             Feed(match, p, lf ? lf : end, probe);
             if (lf != nullptr) break;
         }
-        offset += static_cast<int32_t>(want);
+        offset += static_cast<int64_t>(want);
     }
     // The last line ends at its LF or with the file (a part still before its first line has
     // none).
@@ -518,13 +518,16 @@ void ScanPart(const OffsetReader& file, int32_t fileSize, const ValueProbe& prob
 
 enum class RestAnswer { kUnread, kMayHold, kHoldsNone };
 
+// rest * k / parts, for k up to parts, without the product leaving the int64 range.
+int64_t PartOfRest(int64_t rest, int64_t k, int64_t parts) { return rest / parts * k + rest % parts * k / parts; }
+
 // Looks at the rest of the file after the reader's window in parts, with match the line in
 // progress at the window's end. kUnread when the rest is too short for two parts, or when no
 // part found a line that may be the value line and one could not be read whole or have its
 // thread.
 RestAnswer ScanRestInParts(const GroupReader& reader, const LineMatch& match, const ValueProbe& probe) {
-    const int32_t from = reader.windowStart + reader.windowLength;
-    const int32_t rest = reader.fileSize - from;
+    const int64_t from = reader.windowStart + reader.windowLength;
+    const int64_t rest = reader.fileSize - from;
     const PartShape& shape = reader.searchShape;
     const int64_t parts = std::min<int64_t>(shape.threads, rest / std::max(shape.partBytes, 1));
     if (parts < 2) return RestAnswer::kUnread;
@@ -534,8 +537,7 @@ RestAnswer ScanRestInParts(const GroupReader& reader, const LineMatch& match, co
     try {
         for (int64_t k = 0; k < parts; ++k) {
             files.push_back(std::make_unique<OffsetReader>(reader.file.get()));
-            restParts.push_back({static_cast<int32_t>(from + rest * k / parts),
-                                 static_cast<int32_t>(from + rest * (k + 1) / parts), k == 0});
+            restParts.push_back({from + PartOfRest(rest, k, parts), from + PartOfRest(rest, k + 1, parts), k == 0});
         }
         threads.reserve(static_cast<std::size_t>(parts - 1));
     } catch (const std::bad_alloc&) {
@@ -569,7 +571,7 @@ RestAnswer ScanRestInParts(const GroupReader& reader, const LineMatch& match, co
 // at in parts.
 bool ValueLineMayFollow(GroupReader& reader, const ValueProbe& probe) {
     LineMatch match;  // the line in progress; the first one begins at the position
-    const int32_t start = reader.position;
+    const int64_t start = reader.position;
     bool partsTried = false;
     while (reader.position < reader.fileSize) {
         const auto [begin, end] = RestOfWindow(reader);
@@ -594,10 +596,10 @@ bool ValueLineMayFollow(GroupReader& reader, const ValueProbe& probe) {
 
 // The window and size a search began with, to search again from its start.
 struct SearchStart {
-    int32_t position;
-    int32_t windowStart;
+    int64_t position;
+    int64_t windowStart;
     int32_t windowLength;
-    int32_t fileSize;
+    int64_t fileSize;
 };
 
 // Puts the reader back to where the search began, its window read again when it has moved
@@ -606,7 +608,7 @@ void ReturnTo(GroupReader& reader, const SearchStart& start) {
     reader.position = start.position;
     if (reader.windowStart == start.windowStart && reader.windowLength == start.windowLength) return;
     reader.fileSize = start.fileSize;
-    if (reader.partSource == nullptr && std::fseek(reader.file.get(), static_cast<long>(start.windowStart), SEEK_SET) != 0) {
+    if (reader.partSource == nullptr && !SeekStream(reader.file.get(), start.windowStart)) {
         reader.windowStart = reader.position;
         reader.windowLength = 0;
         reader.fileSize = std::min(reader.fileSize, reader.position);
@@ -654,9 +656,7 @@ std::unique_ptr<GroupReader> OpenGroupReader(const char* path) {
     }
     reader->file = std::move(file);
 
-    long size = 0;
-    if (std::fseek(reader->file.get(), 0, SEEK_END) == 0) size = std::ftell(reader->file.get());
-    reader->fileSize = static_cast<int32_t>(std::clamp(size, 0L, static_cast<long>(limits::kMaxDxfFileSize)));
+    reader->fileSize = std::clamp<int64_t>(SeekStreamToEnd(reader->file.get()), 0, limits::kMaxDxfFileSize);
     std::rewind(reader->file.get());
 
     FillWindow(*reader);
@@ -670,8 +670,8 @@ std::unique_ptr<GroupReader> OpenGroupReader(const char* path) {
     return reader;
 }
 
-std::unique_ptr<GroupReader> OpenPartReader(const OffsetReader& source, int32_t fileSize, uint32_t sectionState,
-                                            int64_t vertexBudget, int32_t position) {
+std::unique_ptr<GroupReader> OpenPartReader(const OffsetReader& source, int64_t fileSize, uint32_t sectionState,
+                                            int64_t vertexBudget, int64_t position) {
     std::unique_ptr<GroupReader> reader;
     try {
         reader = std::make_unique<GroupReader>();
@@ -685,17 +685,17 @@ std::unique_ptr<GroupReader> OpenPartReader(const OffsetReader& source, int32_t 
     return reader;
 }
 
-void PlacePartReader(GroupReader& reader, int32_t fileSize, uint32_t sectionState, int64_t vertexBudget,
-                     int32_t position) {
-    reader.fileSize = std::max(fileSize, 0);
+void PlacePartReader(GroupReader& reader, int64_t fileSize, uint32_t sectionState, int64_t vertexBudget,
+                     int64_t position) {
+    reader.fileSize = std::max<int64_t>(fileSize, 0);
     reader.sectionState = sectionState;
     reader.tableKind = 0;
     reader.blockOpen = 0;
     reader.vertexBudget = vertexBudget;
     reader.lowestVertexBudget = vertexBudget;
-    const int32_t at = std::clamp(position, 0, reader.fileSize);
+    const int64_t at = std::clamp<int64_t>(position, 0, reader.fileSize);
     reader.position = reader.windowStart = at;
-    reader.markPosition = static_cast<uint32_t>(at);
+    reader.markPosition = at;
     FillWindow(reader);
 }
 
@@ -707,19 +707,20 @@ int CloseGroupReader(std::unique_ptr<GroupReader>& reader) {
     return closed ? 1 : 0;
 }
 
-bool ReadLineBefore(GroupReader& reader, char* destination, int capacity, int32_t limit) {
+bool ReadLineBefore(GroupReader& reader, char* destination, int capacity, int64_t limit) {
     const int room = capacity > 0 ? capacity - 1 : 0;
     int n = 0;
     // The file's size is read anew at every step: a short read ends the file where it stops.
     while (reader.position < std::min(limit, reader.fileSize)) {
-        const int32_t offset = reader.position - reader.windowStart;
-        const int32_t end = std::min(reader.windowLength, std::min(limit, reader.fileSize) - reader.windowStart);
+        const int64_t offset = reader.position - reader.windowStart;
+        const int64_t end =
+            std::min<int64_t>(reader.windowLength, std::min(limit, reader.fileSize) - reader.windowStart);
         if (offset >= end) break;
         const unsigned char* begin = reader.window + offset;
         const auto* lf = static_cast<const unsigned char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - offset)));
         const unsigned char* runEnd = lf ? lf : reader.window + end;
         if (n < room) n = AppendRun(destination, n, room, begin, runEnd);
-        reader.position = reader.windowStart + static_cast<int32_t>(runEnd - reader.window);
+        reader.position = reader.windowStart + (runEnd - reader.window);
         if (lf) {
             if (capacity > 0) destination[n] = '\0';
             ++reader.position;
@@ -727,7 +728,7 @@ bool ReadLineBefore(GroupReader& reader, char* destination, int capacity, int32_
             // LF CR ends a line as CR LF does. After LF LF an empty line follows; past the end
             // of the file there is no byte to step over.
             if (reader.position < reader.fileSize) {
-                const int32_t next = reader.position - reader.windowStart;
+                const int64_t next = reader.position - reader.windowStart;
                 if (next < reader.windowLength && reader.window[next] == '\r') {
                     ++reader.position;
                     RefillIfNeeded(reader);
@@ -762,11 +763,10 @@ int ReadPair(GroupReader& reader, int& code, char* value) {
 }
 
 int RestorePosition(GroupReader& reader) {
-    reader.position = static_cast<int32_t>(reader.markPosition);
-    const int64_t offset = static_cast<int64_t>(reader.markPosition) - reader.windowStart;
+    reader.position = reader.markPosition;
+    const int64_t offset = reader.markPosition - reader.windowStart;
     if (offset >= 0 && offset < reader.windowLength) return 1;
-    if (reader.partSource == nullptr &&
-        std::fseek(reader.file.get(), static_cast<long>(reader.markPosition), SEEK_SET) != 0) {
+    if (reader.partSource == nullptr && !SeekStream(reader.file.get(), reader.markPosition)) {
         // The bytes from the mark on cannot be had: the file ends at the mark.
         reader.windowStart = reader.position;
         reader.windowLength = 0;

@@ -66,15 +66,16 @@ struct GroupReader {
     std::unique_ptr<std::FILE, FileCloser> file;
     // A reader of part of the file (OpenPartReader) has no stream: it reads its windows here.
     const OffsetReader* partSource;
-    int32_t fileSize;
-    uint32_t markPosition;
+    // File positions and sizes have 64 bits: a drawing may be larger than 2 or 4 GiB.
+    int64_t fileSize;
+    int64_t markPosition;
     uint32_t sectionState;
     uint32_t tableKind;
     int32_t blockOpen;
     unsigned char window[kWindowSize];
     int32_t windowLength;
-    int32_t windowStart;
-    int32_t position;
+    int64_t windowStart;
+    int64_t position;
 
     // The pair the entity readers share (CurrentPair), per read.
     GroupPair currentPair;
@@ -102,11 +103,11 @@ std::unique_ptr<GroupReader> OpenGroupReader(const char* path);
 // the section, with no block open, and takes the file's size and the vertex budget given; it
 // never reads in parts itself. Null when the memory cannot be had. Released by dropping it,
 // never by CloseGroupReader.
-std::unique_ptr<GroupReader> OpenPartReader(const OffsetReader& source, int32_t fileSize, uint32_t sectionState,
-                                            int64_t vertexBudget, int32_t position);
+std::unique_ptr<GroupReader> OpenPartReader(const OffsetReader& source, int64_t fileSize, uint32_t sectionState,
+                                            int64_t vertexBudget, int64_t position);
 // Places a part reader anew, as OpenPartReader leaves a new one, keeping its window and source.
-void PlacePartReader(GroupReader& reader, int32_t fileSize, uint32_t sectionState, int64_t vertexBudget,
-                     int32_t position);
+void PlacePartReader(GroupReader& reader, int64_t fileSize, uint32_t sectionState, int64_t vertexBudget,
+                     int64_t position);
 // Closes the file and releases the reader; 1 on success, 0 for null.
 int CloseGroupReader(std::unique_ptr<GroupReader>& reader);
 // Reads the next line into destination (capacity bytes with the NUL); CR bytes are dropped,
@@ -117,14 +118,14 @@ void ReadLine(GroupReader& reader, char* destination, int capacity);
 // false when the line reaches limit or the file ends first, the reader then at limit or the
 // end of the file (or one byte past limit, after an LF CR just before it). A search of a
 // bounded stretch reads no further than that.
-bool ReadLineBefore(GroupReader& reader, char* destination, int capacity, int32_t limit);
+bool ReadLineBefore(GroupReader& reader, char* destination, int capacity, int64_t limit);
 // Reads one group; at the end of the file the pair is (0, ""). Returns 1.
 int ReadPair(GroupReader& reader, int& code, char* value);
 inline int ReadPair(GroupReader& reader, GroupPair& pair) { return ReadPair(reader, pair.code, pair.value); }
 // Remembers the present position (one slot); returns 1. Inline: the readers mark before
 // nearly every pair.
 inline int MarkPosition(GroupReader& reader) {
-    reader.markPosition = static_cast<uint32_t>(reader.position);
+    reader.markPosition = reader.position;
     return 1;
 }
 // Returns to the remembered position; returns 1.

@@ -45,6 +45,12 @@ void ReadSection(DrawingDatabase& database, GroupReader& reader, uint32_t kind) 
     }
 }
 
+// The first mark of percent (0 to 100) of fileSize: the least m with m * 100 >= percent *
+// fileSize, computed without leaving the int64 range.
+int64_t PercentStart(int64_t fileSize, int percent) {
+    return fileSize / 100 * percent + (fileSize % 100 * percent + 99) / 100;
+}
+
 }  // namespace
 
 uint32_t RecognizeSection(GroupReader& reader) {
@@ -67,13 +73,12 @@ uint32_t RecognizeSection(GroupReader& reader) {
 
 void ReportProgress(GroupReader& reader) {
     if (reader.fileSize <= 0) return;
-    // The percentage below rises past the highest sent exactly when markPosition * 100 reaches
-    // (highest + 1) * fileSize: the quotient of these integers, correctly rounded, reaches a
-    // whole number only from it. Most entities end here, without a division.
-    const int64_t nextPercentAt = (static_cast<int64_t>(reader.highestReported) + 1) * reader.fileSize;
-    if (static_cast<int64_t>(reader.markPosition) * 100 < nextPercentAt) return;
-    int percent = static_cast<int>(static_cast<double>(reader.markPosition) * 100.0 / reader.fileSize);
-    if (percent > 100) percent = 100;
+    // The percentage is markPosition * 100 / fileSize truncated, at most 100, counted up from
+    // the highest sent: most entities end at the first test. For files below 2^46 bytes it is
+    // markPosition * 100.0 / fileSize truncated, as doubles give it (the correctly rounded
+    // quotient of integers below 2^53 reaches a whole number only from it).
+    int percent = reader.highestReported;
+    while (percent < 100 && reader.markPosition >= PercentStart(reader.fileSize, percent + 1)) ++percent;
     if (percent > reader.highestReported) {
         reader.highestReported = percent;
         if (reader.progressSink) reader.progressSink->SetProgress(percent);
@@ -96,7 +101,7 @@ void ParseDxf(DrawingDatabase& database, GroupReader& reader, IReaderSink* sink)
     uint32_t kind = RecognizeSection(reader);
     // OBJECTS ends the reading: what follows it (thumbnails and the like) is never drawn.
     while (kind != kSectionNone && kind != kSectionObjects) {
-        const int32_t sectionStart = reader.position;
+        const int64_t sectionStart = reader.position;
         ReadSection(database, reader, kind);
         // A section reader never leaves the reader before the section it was given; if one
         // did, the next search would find the same section again and never end.

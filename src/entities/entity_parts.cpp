@@ -35,18 +35,18 @@ namespace dozevuv {
 namespace {
 
 // One part, as its thread leaves it. The records lie back to back: the mark after the entity
-// (uint32), the body's stored length (uint16), the header and the stored body, block names
-// included; an entity that stores nothing (HATCH) leaves only its mark and kNothingStored, for
-// its progress. A body's vertex array lies in vertices, and the body holds
+// (int64, a file position), the body's stored length (uint16), the header and the stored body,
+// block names included; an entity that stores nothing (HATCH) leaves only its mark and
+// kNothingStored, for its progress. A body's vertex array lies in vertices, and the body holds
 // its offset there in place of its address. A slot's buffers keep their memory from part to
 // part, so a part thread reuses what it allocated and nothing passes between the allocators of
 // different threads.
 struct Part {
-    int index = 0;
+    int64_t index = 0;
     bool ready = false;
-    int32_t first = -1;      // where its first entity begins; -1 when none was read
-    int32_t next = 0;        // where the entity after its last one begins
-    int32_t fileSize = 0;    // the file's size as its reader ended
+    int64_t first = -1;      // where its first entity begins; -1 when none was read
+    int64_t next = 0;        // where the entity after its last one begins
+    int64_t fileSize = 0;    // the file's size as its reader ended
     int64_t budgetSpent = 0; // of the vertex budget it started with
     int64_t lowestBudget = 0;
     std::vector<unsigned char> records;
@@ -57,15 +57,15 @@ constexpr uint16_t kNothingStored = UINT16_MAX;
 
 // What every part starts from: the state of the calling thread's reader when the parts began.
 struct PartPlan {
-    int32_t from;
+    int64_t from;
     int32_t partBytes;
-    int partCount;  // parts 1 .. partCount - 1; the calling thread reads the first on its own
-    int32_t fileSize;
+    int64_t partCount;  // parts 1 .. partCount - 1; the calling thread reads the first on its own
+    int64_t fileSize;
     uint32_t sectionState;
     int64_t vertexBudget;
 
-    int32_t Begin(int index) const { return from + static_cast<int32_t>(int64_t{partBytes} * index); }
-    int32_t End(int index) const { return index + 1 == partCount ? fileSize : Begin(index + 1); }
+    int64_t Begin(int64_t index) const { return from + int64_t{partBytes} * index; }
+    int64_t End(int64_t index) const { return index + 1 == partCount ? fileSize : Begin(index + 1); }
 };
 
 // The parts between their threads and the calling one: a thread takes the next part while at
@@ -73,13 +73,13 @@ struct PartPlan {
 // file's size. Mutex and condition variables only: they wake reliably on every runtime.
 class PartQueue {
 public:
-    PartQueue(int partCount, std::size_t slots) : partCount_(partCount), slots_(slots) {}
+    PartQueue(int64_t partCount, std::size_t slots) : partCount_(partCount), slots_(slots) {}
 
     // The next part for a thread, or null once the queue stops or every part is taken.
     Part* Take() {
         std::unique_lock<std::mutex> lock(mutex_);
         takeable_.wait(lock, [this] {
-            return stopped_ || next_ >= partCount_ || next_ < released_ + static_cast<int>(slots_.size());
+            return stopped_ || next_ >= partCount_ || next_ < released_ + static_cast<int64_t>(slots_.size());
         });
         if (stopped_ || next_ >= partCount_) return nullptr;
         Part& part = slots_[static_cast<std::size_t>(next_) % slots_.size()];
@@ -95,7 +95,7 @@ public:
         finished_.notify_all();
     }
     // The part once its thread has finished it.
-    Part& Wait(int index) {
+    Part& Wait(int64_t index) {
         Part& part = slots_[static_cast<std::size_t>(index) % slots_.size()];
         std::unique_lock<std::mutex> lock(mutex_);
         finished_.wait(lock, [&] { return part.index == index && part.ready; });
@@ -127,9 +127,9 @@ private:
     std::mutex mutex_;
     std::condition_variable takeable_;
     std::condition_variable finished_;
-    const int partCount_;
-    int next_ = 1;
-    int released_ = 1;
+    const int64_t partCount_;
+    int64_t next_ = 1;
+    int64_t released_ = 1;
     bool stopped_ = false;
     std::atomic<bool> stopping_{false};
     std::vector<Part> slots_;
@@ -146,14 +146,14 @@ bool IsZeroCodeLine(const char* line) {
 // The start of the first line before end, after the line the reader stands in, that says 0 and
 // is followed by the name of a kind that is read; -1 when there is none. Reads nothing at or
 // past end, so that a file of few, long lines costs each part only its own bytes.
-int32_t FindEntityStart(GroupReader& reader, int32_t end) {
+int64_t FindEntityStart(GroupReader& reader, int64_t end) {
     // Names that are read are short: a longer line, cut here, never equals one.
     char line[16];
     if (!ReadLineBefore(reader, line, sizeof line, end)) return -1;
-    int32_t previousStart = -1;
+    int64_t previousStart = -1;
     bool previousIsZero = false;
     while (reader.position < end) {
-        const int32_t lineStart = reader.position;
+        const int64_t lineStart = reader.position;
         if (!ReadLineBefore(reader, line, sizeof line, end)) return -1;
         if (previousIsZero && IsReadKindName(line)) return previousStart;
         previousIsZero = IsZeroCodeLine(line);
@@ -183,7 +183,7 @@ std::pair<const void*, std::size_t> VertexBytes(const ParsedEntityData& data) {
 }
 
 // Appends the prepared record to the part, with a copy of its vertex array.
-void AppendPartRecord(Part& part, uint32_t mark, PreparedEntity& prepared, const ParsedEntityData& data) {
+void AppendPartRecord(Part& part, int64_t mark, PreparedEntity& prepared, const ParsedEntityData& data) {
     const uint16_t length = StoredBodyLength(prepared.header.kind, &prepared.body);
     const auto [vertices, vertexBytes] = VertexBytes(data);
     if (vertices != nullptr) {
@@ -218,12 +218,12 @@ void ReadPart(const PartPlan& plan, const DrawingDatabase& database, PartQueue& 
               Part& part) {
     part.first = -1;
     if (buffers == nullptr) return;
-    const int32_t end = plan.End(part.index);
+    const int64_t end = plan.End(part.index);
     GroupReader* const reader = buffers->reader.get();
     PlacePartReader(*reader, plan.fileSize, plan.sectionState, plan.vertexBudget, plan.Begin(part.index));
-    const int32_t first = FindEntityStart(*reader, end);
+    const int64_t first = FindEntityStart(*reader, end);
     if (first < 0) return;
-    reader->markPosition = static_cast<uint32_t>(first);
+    reader->markPosition = first;
     RestorePosition(*reader);
     // The budget as it stands where the part's reading stops.
     int64_t budget = reader->vertexBudget;
@@ -231,7 +231,7 @@ void ReadPart(const PartPlan& plan, const DrawingDatabase& database, PartQueue& 
     try {
         for (;;) {
             if (queue.Stopped()) return;
-            const int32_t at = reader->position;
+            const int64_t at = reader->position;
             budget = reader->vertexBudget;
             lowestBudget = reader->lowestVertexBudget;
             // An entity that ends the section is left to the calling thread, which then stands
@@ -280,7 +280,7 @@ void ReadParts(const PartPlan& plan, const OffsetReader& source, const DrawingDa
 // at: the same file size, and no count that the budget left to the calling thread would have
 // refused. A part entered after its first entity must have spent none of its budget: every
 // entity up to there then gave back all it spent, whatever budget it had.
-bool Continues(const Part& part, const PartPlan& plan, const GroupReader& reader, int32_t at) {
+bool Continues(const Part& part, const PartPlan& plan, const GroupReader& reader, int64_t at) {
     if (part.first < 0 || part.fileSize != reader.fileSize) return false;
     if (at != part.first && part.budgetSpent != 0) return false;
     return part.lowestBudget >= plan.vertexBudget - reader.vertexBudget;
@@ -289,14 +289,14 @@ bool Continues(const Part& part, const PartPlan& plan, const GroupReader& reader
 // Stores the part's records after the reader's position at as reading them one after another
 // stores them: all of them when at is where the first begins, else those after the record
 // that ends at at. False, with nothing stored, when no record ends there.
-bool StorePart(DrawingDatabase& database, GroupReader& reader, const Part& part, const PartPlan& plan, int32_t at,
+bool StorePart(DrawingDatabase& database, GroupReader& reader, const Part& part, const PartPlan& plan, int64_t at,
                StorageBuffers& buffers) {
     PreparedEntity& prepared = buffers.prepared;
     const unsigned char* p = part.records.data();
     const unsigned char* const end = p + part.records.size();
     bool storing = at == part.first;
     while (p < end) {
-        uint32_t mark;
+        int64_t mark;
         uint16_t length;
         std::memcpy(&mark, p, sizeof mark);
         p += sizeof mark;
@@ -312,7 +312,7 @@ bool StorePart(DrawingDatabase& database, GroupReader& reader, const Part& part,
         if (!storing) {
             // The reader went through the part's first entities on its own (it began inside
             // an entity that the part begins after, such as a POLYLINE's SEQEND).
-            storing = mark == static_cast<uint32_t>(at);
+            storing = mark == at;
             continue;
         }
         if (stores) {
@@ -340,9 +340,9 @@ bool StorePart(DrawingDatabase& database, GroupReader& reader, const Part& part,
 // where reading alone leaves it.
 void StoreInOrder(DrawingDatabase& database, GroupReader& reader, const PartPlan& plan, PartQueue& queue,
                   StorageBuffers& buffers) {
-    int32_t at = reader.position;
+    int64_t at = reader.position;
     bool readerElsewhere = false;  // the reader still stands where the last stored part began
-    int index = 1;
+    int64_t index = 1;
     for (;;) {
         Part* part = nullptr;
         while (index < plan.partCount) {
@@ -354,10 +354,10 @@ void StoreInOrder(DrawingDatabase& database, GroupReader& reader, const PartPlan
             queue.Release(candidate);
             ++index;
         }
-        const int32_t target = part != nullptr ? part->first : INT32_MAX;
+        const int64_t target = part != nullptr ? part->first : INT64_MAX;
         if (at < target) {
             if (readerElsewhere) {
-                reader.markPosition = static_cast<uint32_t>(at);
+                reader.markPosition = at;
                 RestorePosition(reader);
                 readerElsewhere = false;
             }
@@ -380,12 +380,12 @@ void StoreInOrder(DrawingDatabase& database, GroupReader& reader, const PartPlan
 bool StoreEntitiesInParts(DrawingDatabase& database, GroupReader& reader) {
     const PartShape& shape = reader.entityShape;
     if (shape.threads < 1 || shape.partBytes < 1 || reader.sectionState != kSectionEntities) return false;
-    const int64_t rest = int64_t{reader.fileSize} - reader.position;
+    const int64_t rest = reader.fileSize - reader.position;
     if (rest < shape.aloneBytes) return false;
     const int64_t partCount = rest / shape.partBytes;
     if (partCount < 2) return false;
-    const PartPlan plan{reader.position, shape.partBytes, static_cast<int>(partCount), reader.fileSize,
-                        reader.sectionState, reader.vertexBudget};
+    const PartPlan plan{reader.position, shape.partBytes, partCount, reader.fileSize, reader.sectionState,
+                        reader.vertexBudget};
 
     const auto threadCount = static_cast<std::size_t>(std::min<int64_t>(shape.threads, partCount - 1));
     std::unique_ptr<PartQueue> queue;

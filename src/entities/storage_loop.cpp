@@ -176,7 +176,7 @@ void StoreParsed(DrawingDatabase& database, uint32_t blockId, StorageBuffers& bu
 
 }  // namespace
 
-bool StoreEntitiesUntil(DrawingDatabase& database, GroupReader& reader, uint32_t blockId, int32_t until,
+bool StoreEntitiesUntil(DrawingDatabase& database, GroupReader& reader, uint32_t blockId, int64_t until,
                         StorageBuffers& buffers) {
     while (reader.position < until) {
         if (ReadEntity(reader, buffers.entity, buffers.data) == 0) return false;
@@ -190,14 +190,14 @@ void StoreEntities(DrawingDatabase& database, GroupReader& reader, uint32_t bloc
     if (blockId == 0) {
         // Records take fewer bytes than their groups in nearly every file; a store that needs
         // more goes on growing by doubling.
-        const int64_t rest = int64_t{reader.fileSize} - reader.position;
+        const int64_t rest = reader.fileSize - reader.position;
         if (rest >= kEntityAloneBytes) {
             ReserveStore(database.modelSpace, database.modelSpace.used + static_cast<uint64_t>(rest));
         }
         if (StoreEntitiesInParts(database, reader)) return;
     }
     StorageBuffers buffers{};
-    StoreEntitiesUntil(database, reader, blockId, INT32_MAX, buffers);
+    StoreEntitiesUntil(database, reader, blockId, INT64_MAX, buffers);
 }
 
 void SkipEntities(GroupReader& reader) {

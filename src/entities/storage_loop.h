@@ -44,7 +44,7 @@ void StorePrepared(DrawingDatabase& database, uint32_t blockId, PreparedEntity& 
 void StoreEntities(DrawingDatabase& database, GroupReader& reader, uint32_t blockId);
 // The same one entity after another on this thread, until ReadEntity finds no further entity
 // (false) or the reader stands at or past until (true).
-bool StoreEntitiesUntil(DrawingDatabase& database, GroupReader& reader, uint32_t blockId, int32_t until,
+bool StoreEntitiesUntil(DrawingDatabase& database, GroupReader& reader, uint32_t blockId, int64_t until,
                         StorageBuffers& buffers);
 // Reads the entities of the open block past without storing them anywhere (a block that the
 // database refused); progress is reported as for stored ones.

@@ -1,5 +1,6 @@
 // Reads at offsets: pread on the stream's descriptor on POSIX systems, which moves no file
-// position; on Windows a handle of its own from ReOpenFile, read with an offset per call.
+// position; on Windows a handle of its own from ReOpenFile, read with an offset per call. The
+// stream seeks with the 64-bit forms of fseek and ftell (fseeko with a 64-bit off_t, _fseeki64).
 #include "platform/offset_reads.h"
 
 #include <algorithm>
@@ -41,6 +42,13 @@ std::size_t OffsetReader::Read(int64_t offset, void* buffer, std::size_t size) c
     return total;
 }
 
+bool SeekStream(std::FILE* stream, int64_t offset) { return _fseeki64(stream, offset, SEEK_SET) == 0; }
+
+int64_t SeekStreamToEnd(std::FILE* stream) {
+    if (_fseeki64(stream, 0, SEEK_END) != 0) return -1;
+    return _ftelli64(stream);
+}
+
 }  // namespace dozevuv
 
 #else
@@ -50,6 +58,8 @@ std::size_t OffsetReader::Read(int64_t offset, void* buffer, std::size_t size) c
 #include <cerrno>
 
 namespace dozevuv {
+
+static_assert(sizeof(off_t) >= sizeof(int64_t), "file offsets must have 64 bits (_FILE_OFFSET_BITS=64)");
 
 OffsetReader::OffsetReader(std::FILE* stream) : handle_(stream != nullptr ? fileno(stream) : -1) {}
 
@@ -67,6 +77,15 @@ std::size_t OffsetReader::Read(int64_t offset, void* buffer, std::size_t size) c
         total += static_cast<std::size_t>(got);
     }
     return total;
+}
+
+bool SeekStream(std::FILE* stream, int64_t offset) {
+    return fseeko(stream, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
+
+int64_t SeekStreamToEnd(std::FILE* stream) {
+    if (fseeko(stream, 0, SEEK_END) != 0) return -1;
+    return static_cast<int64_t>(ftello(stream));
 }
 
 }  // namespace dozevuv
