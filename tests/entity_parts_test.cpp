@@ -152,11 +152,15 @@ std::string Drawing(int rounds, const std::string& afterEntities) {
     return kTables + kBlocks + Section("ENTITIES", entities) + afterEntities;
 }
 
-std::string WithCrLf(const std::string& text) {
+// The text with each of its LFs replaced by end.
+std::string WithLineEnds(const std::string& text, const std::string& end) {
     std::string out;
     for (const char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
+        if (c == '\n') {
+            out += end;
+        } else {
+            out += c;
+        }
     }
     return out;
 }
@@ -182,7 +186,9 @@ TEST(EntityParts, ReadAsOneEntityAfterAnother) {
     }
     const Case cases[] = {
         {"every kind", drawing},
-        {"CR LF", WithCrLf(drawing)},
+        {"CR LF", WithLineEnds(drawing, "\r\n")},
+        {"CR", WithLineEnds(drawing, "\r")},
+        {"LF then CR", drawing.substr(0, drawing.size() / 2) + WithLineEnds(drawing.substr(drawing.size() / 2), "\r")},
         {"no end of section", kTables + kBlocks + Dxf({"0", "SECTION", "2", "ENTITIES"}) + Entities(0) + Entities(1) +
                                   Entities(2)},
         {"cut inside an entity", drawing.substr(0, drawing.size() / 2)},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -48,12 +49,18 @@ TEST(GroupReaderTest, LineEnds) {
         {"LF", "  0\nSECTION\n", {"  0", "SECTION"}},
         {"CR LF", "  0\r\nSECTION\r\n", {"  0", "SECTION"}},
         {"LF CR", "0\n\rLINE\n\r", {"0", "LINE"}},
-        {"lone CR is dropped", "0\rSECTION\r2\rHEADER\r", {"0SECTION2HEADER"}},
+        {"lone CR", "0\rSECTION\r2\rHEADER\r", {"0", "SECTION", "2", "HEADER"}},
         {"empty line after LF", "0\n\n0\n", {"0", "", "0"}},
         {"empty line with CR LF", "A\r\n\r\nB\r\n", {"A", "", "B"}},
+        {"empty line with CR", "A\r\rB\r", {"A", "", "B"}},
         {"LF CR then LF", "A\n\r\nB\n", {"A", "", "B"}},
+        {"CR LF CR", "A\r\n\rB\r\n", {"A", "B"}},
+        {"LF CR CR", "A\n\r\rB", {"A", "", "B"}},
+        {"CR CR LF", "A\r\r\nB\n", {"A", "", "B"}},
+        {"LF lines then CR lines", "0\nSECTION\n2\rHEADER\r0\r", {"0", "SECTION", "2", "HEADER", "0"}},
         {"last line without end", "0\nEOF", {"0", "EOF"}},
-        {"CR inside a line", "AB\rCD\n", {"ABCD"}},
+        {"CR at the end", "0\rEOF\r", {"0", "EOF"}},
+        {"CR inside a line ends it", "AB\rCD\n", {"AB", "CD"}},
     };
     for (const LineCase& c : cases) EXPECT_EQ(Lines(c.bytes), c.lines) << c.name;
 }
@@ -62,7 +69,8 @@ TEST(GroupReaderTest, LineEnds) {
 // stops at the limit (or the end of the file) on the first that does not.
 TEST(GroupReaderTest, LinesBeforeALimitAreReadLikeLines) {
     const std::string texts[] = {"  0\nSECTION\n", "  0\r\nSECTION\r\n", "0\n\rLINE\n\r", "0\n\n0\n",
-                                 "A\n\r\nB\n", "0\nEOF", "AB\rCD\n" + std::string(40000, 'x') + "\nZ\n"};
+                                 "A\n\r\nB\n", "0\nEOF", "0\rA\r\rB\r\n\rC\r", "A\r\r\nB\n\r\rC",
+                                 "AB\rCD\n" + std::string(40000, 'x') + "\r\nZ\n"};
     for (const std::string& text : texts) {
         TempFile file(text);
         for (int64_t limit = 0; limit <= static_cast<int64_t>(text.size()) + 1; limit += limit < 64 ? 1 : 997) {
@@ -76,13 +84,14 @@ TEST(GroupReaderTest, LinesBeforeALimitAreReadLikeLines) {
                 if (!read) {
                     const int64_t stop = std::min(limit, bounded->fileSize);
                     EXPECT_GE(bounded->position, stop) << text.size() << " " << limit;
-                    EXPECT_LE(bounded->position, stop + 1) << text.size() << " " << limit;
+                    EXPECT_LE(bounded->position, stop + 2) << text.size() << " " << limit;
                     EXPECT_GT(reference->position, std::min(limit, reference->fileSize));
                     break;
                 }
                 ASSERT_EQ(std::string(line), std::string(expected)) << limit;
                 ASSERT_EQ(bounded->position, reference->position) << limit;
-                ASSERT_LE(bounded->position, limit + 1);
+                // The end of a line that ends before the limit (CR LF CR) may reach past it.
+                ASSERT_LE(bounded->position, limit + 2);
             }
         }
     }
@@ -109,8 +118,8 @@ TEST(GroupReaderTest, LongLinesAreCutAndTheRestSkipped) {
     ReadPair(*codeReader, pair);
     EXPECT_EQ(pair.code, 42);
 
-    // Capacity counts without the dropped CRs.
-    EXPECT_EQ(Lines("a\rb\rcdef\n", 4), std::vector<std::string>{"abc"});
+    // Capacity holds for each line, whatever ends it.
+    EXPECT_EQ(Lines("abcdef\rgh\r\nijklm\n", 4), (std::vector<std::string>{"abc", "gh", "ijk"}));
 }
 
 TEST(GroupReaderTest, EndOfFileGivesEmptyPairs) {
@@ -135,25 +144,32 @@ TEST(GroupReaderTest, EndOfFileGivesEmptyPairs) {
     EXPECT_STREQ(pair.value, "");
 }
 
-// The rule read one byte at a time, to compare with the reader across window boundaries.
+// The rule read one byte at a time, to compare with the reader across window boundaries: a line
+// ends at an LF or a CR; an LF right after the CR, then a CR right after the LF, belong to its end.
 struct ByteRule {
     const std::string& bytes;
     std::size_t position = 0;
 
+    bool Follows(char c) const { return position < bytes.size() && bytes[position] == c; }
+
     std::string ReadLine(std::size_t capacity) {
         std::string line;
-        bool lf = false;
+        char end = '\0';
         while (position < bytes.size()) {
             const char c = bytes[position];
-            if (c == '\n') {
-                lf = true;
+            if (c == '\n' || c == '\r') {
+                end = c;
                 break;
             }
-            if (line.size() < capacity - 1 && c != '\r') line += c;
+            if (line.size() < capacity - 1) line += c;
             ++position;
         }
         if (position <= bytes.size()) ++position;
-        if (lf && position < bytes.size() && bytes[position] == '\r') ++position;
+        if (end == '\r' && Follows('\n')) {
+            ++position;
+            end = '\n';
+        }
+        if (end == '\n' && Follows('\r')) ++position;
         return line;
     }
 };
@@ -284,9 +300,9 @@ TEST(GroupReaderTest, DirectoryIsNotOpened) {
     EXPECT_TRUE(OpenGroupReader(::testing::TempDir().c_str()) == nullptr);
 }
 
-// The line model of the group reader, computed independently: lines are the runs between LFs
-// with every CR removed, code lines cut to 1023 bytes, values to 2047; each pair ends after
-// its value's LF and a CR right after it.
+// The line model of the group reader, computed independently: a line is the run up to the next
+// LF or CR, and its end takes an LF right after that CR and a CR right after the LF; code lines
+// are cut to 1023 bytes, values to 2047; each pair ends after its value's line end.
 struct ModelPair {
     int code;
     std::string value;
@@ -298,15 +314,18 @@ std::vector<ModelPair> ModelPairs(const std::string& bytes) {
     std::vector<int64_t> ends;
     std::string line;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n') {
-            lines.push_back(line);
-            line.clear();
-            std::size_t next = i + 1;
-            if (next < bytes.size() && bytes[next] == '\r') ++next;
-            ends.push_back(static_cast<int64_t>(next));
-        } else if (bytes[i] != '\r') {
-            line += bytes[i];
+        const char c = bytes[i];
+        if (c != '\n' && c != '\r') {
+            line += c;
+            continue;
         }
+        lines.push_back(line);
+        line.clear();
+        std::size_t next = i + 1;
+        if (c == '\r' && next < bytes.size() && bytes[next] == '\n') ++next;
+        if (bytes[next - 1] == '\n' && next < bytes.size() && bytes[next] == '\r') ++next;
+        ends.push_back(static_cast<int64_t>(next));
+        i = next - 1;
     }
     std::vector<ModelPair> pairs;
     for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
@@ -319,21 +338,24 @@ std::vector<ModelPair> ModelPairs(const std::string& bytes) {
     return pairs;
 }
 
-// Pairs of every shape a file can hold over several windows, with line ends of every kind or,
-// without CRs, only LFs.
-std::string GeneratedGroups(std::mt19937& random, int pairs, bool withCr) {
+// Pairs of every shape a file can hold over several windows, with only the line-break bytes in
+// breaks: "\n" or "\r" alone, or both for line ends of every kind and CRs inside lines.
+std::string GeneratedGroups(std::mt19937& random, int pairs, const std::string& breaks) {
     const char* const codes[] = {"  0",         " 10",         "8",    "100",        "  -5",
                                  "+62",         " 1\r0",       "\t 2", "x",          "",
                                  "0 0",         "1234567890",  "12345678901",   "-99999999999999999999",
                                  "  999999999", "330abc"};
     const char* const values[] = {"SECTION", "TABLE", "LINE", "12.5", "", "TA\rBLE", "TABLE ", " TABLE", "ENDSEC",
                                   "AcDbEntity", "TABLES", "\rTABLE"};
-    const char* const ends[] = {"\n", "\r\n", "\n\r", "\n", "\n", "\n"};
+    const char* const ends[] = {"\n", "\r\n", "\n\r", "\r", "\r\n\r", "\n", "\r", "\n"};
     std::uniform_int_distribution<int> pick(0, 1 << 20);
     auto one = [&](const auto& choices) -> std::string {
         for (;;) {
             const std::string choice = choices[static_cast<std::size_t>(pick(random)) % std::size(choices)];
-            if (withCr || choice.find('\r') == std::string::npos) return choice;
+            const bool allowed = std::all_of(choice.begin(), choice.end(), [&](char c) {
+                return (c != '\n' && c != '\r') || breaks.find(c) != std::string::npos;
+            });
+            if (allowed) return choice;
         }
     };
     std::string out;
@@ -346,10 +368,16 @@ std::string GeneratedGroups(std::mt19937& random, int pairs, bool withCr) {
     return out;
 }
 
+// The line breaks of round: both, LF alone, CR alone.
+std::string BreaksOfRound(int round) {
+    const char* const breaks[] = {"\r\n", "\n", "\r"};
+    return breaks[round % 3];
+}
+
 TEST(GroupReaderTest, PairsFollowTheLineModelAcrossWindows) {
     std::mt19937 random(11);
     for (int round = 0; round < 6; ++round) {
-        const std::string bytes = GeneratedGroups(random, 6000, round % 2 == 0);
+        const std::string bytes = GeneratedGroups(random, 6000, BreaksOfRound(round));
         const std::vector<ModelPair> model = ModelPairs(bytes);
         TempFile file(bytes);
         auto reader = Open(file);
@@ -371,8 +399,8 @@ TEST(GroupReaderTest, FindPairStopsWhereTheModelFindsThePair) {
     const Search searches[] = {{0, "TABLE"}, {0, "SECTION"}, {8, "TABLE"}, {10, "ENDSEC"}, {0, "TABLES"},
                                {-5, "LINE"}, {0, "NO SUCH VALUE"}, {999999999, "12.5"}, {100, ""}};
     std::mt19937 random(5);
-    for (int round = 0; round < 4; ++round) {
-        const std::string bytes = GeneratedGroups(random, 6000, round % 2 == 0);
+    for (int round = 0; round < 6; ++round) {
+        const std::string bytes = GeneratedGroups(random, 6000, BreaksOfRound(round));
         const std::vector<ModelPair> model = ModelPairs(bytes);
         TempFile file(bytes);
         for (const Search& search : searches) {
@@ -399,12 +427,12 @@ TEST(GroupReaderTest, FindPairStopsWhereTheModelFindsThePair) {
 
 // Pairs that pass many windows without a line "TABLE": near misses that hold its bytes with
 // other bytes around them, then one value line (the target) placed shift bytes before the end
-// of the third window, under the given code.
-std::string FarValue(std::mt19937& random, int shift, const std::string& code, const std::string& value, bool withCr) {
+// of the third window, under the given code. Every line but the target's value ends with end.
+std::string FarValue(std::mt19937& random, int shift, const std::string& code, const std::string& value,
+                     const std::string& end) {
     const char* const fillers[][2] = {{"  2", "BLOCK"},  {"  0", "TABLES"}, {"  0", "xTABLE"}, {"  0", "TABL"},
                                       {"  0", "TABLE "}, {"  0", " TABLE"}, {"100", "AcDbBlockReference"},
                                       {" 10", "12.5"},   {"  0", "B"},      {"  0", "TABLEB"}, {"  0", "BTABLE"}};
-    const std::string end = withCr ? "\r\n" : "\n";
     std::uniform_int_distribution<std::size_t> pick(0, std::size(fillers) - 1);
     std::string out;
     const std::size_t target = 3 * kWindowSize - static_cast<std::size_t>(shift);
@@ -425,12 +453,14 @@ TEST(GroupReaderTest, FindPairOverManyWindowsFollowsTheModel) {
         std::string value;
     };
     const Target targets[] = {
-        {"  0", "TABLE"}, {"  0", "TA\rBLE"}, {"  0", "TABLE\r"}, {"  5", "TABLE"}, {"  0", "TABLEX"},
+        {"  0", "TABLE"}, {"  0", "TA\rBLE"}, {"  0", "TABLE\r"}, {"  0", "TABLE\r\n\r"}, {"  5", "TABLE"},
+        {"  0", "TABLEX"},
     };
+    const std::string ends[] = {"\n", "\r\n", "\r"};
     std::mt19937 random(3);
     for (const Target& target : targets) {
         for (int shift = -8; shift <= 12; ++shift) {
-            const std::string bytes = FarValue(random, shift, target.code, target.value, shift % 2 == 0);
+            const std::string bytes = FarValue(random, shift, target.code, target.value, ends[(shift + 8) % 3]);
             const std::vector<ModelPair> model = ModelPairs(bytes);
             TempFile file(bytes);
             auto reader = Open(file);
@@ -460,7 +490,7 @@ TEST(GroupReaderTest, FindPairOverManyWindowsFollowsTheModel) {
 TEST(GroupReaderTest, FindPairComparesUpToANulAcrossTheWindowEnd) {
     // A value line read across the end of a window is copied and compared as a C string.
     std::mt19937 random(4);
-    TempFile file(FarValue(random, 4, "  0", std::string("TABLE\0more", 10), false));
+    TempFile file(FarValue(random, 4, "  0", std::string("TABLE\0more", 10), "\n"));
     auto reader = Open(file);
     ASSERT_EQ(FindPair(*reader, 0, "TABLE"), 1);
     GroupPair pair;
@@ -502,17 +532,23 @@ TEST(GroupReaderTest, FindPairInPartsFindsWhatItFindsAlone) {
         std::string line;
     };
     const Target targets[] = {
-        {"value", "TABLE\n"},           {"value with CR LF", "TABLE\r\n"}, {"CR inside", "TA\rBLE\n"},
-        {"NUL after", std::string("TABLE\0x\n", 8)}, {"near miss", "TABLEX\n"},  {"file end", "TABLE"},
+        {"value", "TABLE\n"},
+        {"value with CR LF", "TABLE\r\n"},
+        {"value with CR", "TABLE\r"},
+        {"value with CR LF CR", "TABLE\r\n\r"},
+        {"CR inside", "TA\rBLE\n"},
+        {"NUL after", std::string("TABLE\0x\n", 8)},
+        {"near miss", "TABLEX\n"},
+        {"file end", "TABLE"},
     };
     std::string head;
     while (head.size() < static_cast<std::size_t>(kWindowSize) - 64) head += "  8\nBLOCK\n";
-    const std::string fillers[] = {"  0\nTABL\n", "  2\nBTABLE\n", "  0\r\nxTABLE\r\n", "  8\nB\n"};
+    const std::string fillers[] = {"  0\nTABL\n", "  2\rBTABLE\r", "  0\r\nxTABLE\r\n", "  8\nB\n"};
     for (const Target& target : targets) {
         for (int shift = -12; shift < 120; ++shift) {
             const std::size_t comment = kWindowSize + shift - head.size() - 5;
             std::string bytes = head + "999\n" + std::string(comment, 'c') + "\n  0\n" + target.line;
-            if (target.line.back() == '\n') {
+            if (target.line.back() == '\n' || target.line.back() == '\r') {
                 for (int i = 0; i < 30; ++i) bytes += fillers[(i + shift + 12) % 4];
             }
             TempFile file(bytes);
@@ -528,18 +564,22 @@ TEST(GroupReaderTest, FindPairInLongPartsFindsWhatItFindsAlone) {
     // read across the parts' ends, and the pair at the end, in the middle or missing.
     std::mt19937 random(9);
     std::uniform_int_distribution<int> pick(0, 99);
+    const char* const pairs[] = {"  0\nTABLES\n", " 10\r\n12.5\r\n", "  0\rTABLES\r"};
     for (int round = 0; round < 6; ++round) {
+        // Line ends of all kinds, and the pair with an LF or a lone CR.
+        const std::string end = round < 3 ? "\n" : "\r";
+        const std::string pair = "  0" + end + "TABLE" + end;
         std::string bytes;
         while (bytes.size() < 600000) {
             const int kind = pick(random);
             if (kind < 3) {
-                bytes += "  1\n" + std::string(static_cast<std::size_t>(70000 + 997 * kind), 'v') + "\n";
+                bytes += "  1" + end + std::string(static_cast<std::size_t>(70000 + 997 * kind), 'v') + end;
             } else {
-                bytes += kind % 2 ? "  0\nTABLES\n" : " 10\r\n12.5\r\n";
+                bytes += pairs[kind % 3];
             }
-            if (round % 3 == 1 && bytes.size() > 300000 && bytes.size() < 300020) bytes += "  0\nTABLE\n";
+            if (round % 3 == 1 && bytes.size() > 300000 && bytes.size() < 300020) bytes += pair;
         }
-        if (round % 3 == 2) bytes += "  0\nTABLE\n";
+        if (round % 3 == 2) bytes += pair;
         TempFile file(bytes);
         ExpectSearchInPartsLikeAlone(file.path(), 3 * kWindowSize, 100000, "TABLE", "round " + std::to_string(round));
     }

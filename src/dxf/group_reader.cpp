@@ -1,8 +1,9 @@
 // The group reader: lines and pairs out of a 32768-byte window over the file. Every result is
 // that of walking the file byte by byte; lines inside the window are read where they lie, eight
-// bytes at a time, and a search scans a window without CRs as bytes, because this code carries
-// every byte of every read. A search first looks for lines that may hold its value, by a rare
-// byte of it, and a search that fails fails on that alone.
+// bytes at a time, and a search scans a window whose lines all end with one kind of byte (LF
+// alone, or CR alone) as bytes, because this code carries every byte of every read. A search
+// first looks for lines that may hold its value, by a rare byte of it, and a search that fails
+// fails on that alone.
 #include "dxf/group_reader.h"
 
 #include <algorithm>
@@ -48,26 +49,12 @@ void RefillIfNeeded(GroupReader& reader) {
     }
 }
 
-// Appends the bytes of [begin, end) without their CRs to destination[n..room); returns the
-// new length. Bytes beyond room are dropped.
-int AppendRun(char* destination, int n, int room, const unsigned char* begin, const unsigned char* end) {
-    const unsigned char* p = begin;
-    while (p < end && n < room) {
-        const auto* cr = static_cast<const unsigned char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));
-        const unsigned char* stop = cr ? cr : end;
-        const int take = static_cast<int>(std::min<std::ptrdiff_t>(stop - p, room - n));
-        std::memcpy(destination + n, p, static_cast<std::size_t>(take));
-        n += take;
-        p += take;
-        if (p == cr) ++p;
-    }
-    return n;
-}
+bool IsLineBreak(unsigned char c) { return c == '\n' || c == '\r'; }
 
-// In-window reading: a line that ends, with the byte after its LF, inside the window is read
-// where it lies, without the refill bookkeeping of each run; any other line goes through
-// ReadLine. Each step takes a pointer to the start of a line and returns the start of the
-// next one (past its LF and a CR right after it, as ReadLine steps), or null, having read
+// In-window reading: a line whose end, with the bytes that decide where the next line begins,
+// lies inside the window is read where it lies, without the refill bookkeeping of each run; any
+// other line goes through ReadLine. Each step takes a pointer to the start of a line and returns
+// the start of the next one (past its line end, as ReadLine steps), or null, having read
 // nothing, when the line does not end inside [begin, end).
 
 // The bytes of the window that lie in the file, from position on: [begin, end), or nulls.
@@ -89,6 +76,30 @@ void MoveTo(GroupReader& reader, const unsigned char* next) {
     RefillIfNeeded(reader);
 }
 
+// Whether the byte at the position lies in the file and is c.
+bool NextByteIs(const GroupReader& reader, unsigned char c) {
+    if (reader.position >= reader.fileSize) return false;
+    const int64_t offset = reader.position - reader.windowStart;
+    return offset < reader.windowLength && reader.window[offset] == c;
+}
+
+// Steps over the line end at the position, whose first byte, an LF or a CR, lies in the window:
+// then over an LF right after a CR, and over a CR right after an LF, by the refill rule.
+void StepOverLineEnd(GroupReader& reader) {
+    unsigned char c = reader.window[reader.position - reader.windowStart];
+    ++reader.position;
+    RefillIfNeeded(reader);
+    if (c == '\r' && NextByteIs(reader, '\n')) {
+        c = '\n';
+        ++reader.position;
+        RefillIfNeeded(reader);
+    }
+    if (c == '\n' && NextByteIs(reader, '\r')) {
+        ++reader.position;
+        RefillIfNeeded(reader);
+    }
+}
+
 constexpr uint64_t kEveryByte = 0x0101010101010101u;
 constexpr uint64_t kHighBits = 0x8080808080808080u;
 
@@ -108,15 +119,29 @@ const unsigned char* FindLineBreak(const unsigned char* p, const unsigned char* 
         const uint64_t hits = LineBreakBytes(word);
         if (hits != 0) return p + (std::countr_zero(hits) >> 3);
     }
-    while (p < end && *p != '\n' && *p != '\r') ++p;
+    while (p < end && !IsLineBreak(*p)) ++p;
     return p;
 }
 
-// The start of the line after the one whose LF is at lf; null when the byte after the LF is
+// FindLineBreak by two byte searches, for stretches that may hold long lines: the C library
+// searches many bytes at a time.
+const unsigned char* FindFarLineBreak(const unsigned char* p, const unsigned char* end) {
+    const auto* lf = static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const unsigned char* stop = lf ? lf : end;
+    const auto* cr = static_cast<const unsigned char*>(std::memchr(p, '\r', static_cast<std::size_t>(stop - p)));
+    return cr ? cr : stop;
+}
+
+// The start of the line after the one whose end begins at stop, an LF or a CR: past an LF
+// right after the CR, then past a CR right after the LF. Null when a byte that decides it is
 // not inside the window.
-const unsigned char* AfterLineEnd(const unsigned char* lf, const unsigned char* end) {
-    if (end - lf < 2) return nullptr;
-    return lf[1] == '\r' ? lf + 2 : lf + 1;
+const unsigned char* AfterLineEnd(const unsigned char* stop, const unsigned char* end) {
+    if (end - stop < 2) return nullptr;
+    if (*stop == '\r') {
+        if (stop[1] != '\n') return stop + 1;
+        if (end - ++stop < 2) return nullptr;
+    }
+    return stop[1] == '\r' ? stop + 2 : stop + 1;
 }
 
 // ReadLine at p into destination (capacity bytes with the NUL).
@@ -149,11 +174,8 @@ const unsigned char* ReadLineAt(const unsigned char* p, const unsigned char* end
             n += take;
         }
         if (stop == end) return nullptr;
-        if (*stop == '\n') {
-            destination[n] = '\0';
-            return AfterLineEnd(stop, end);
-        }
-        p = stop + 1;  // a CR, dropped
+        destination[n] = '\0';
+        return AfterLineEnd(stop, end);
     }
 }
 
@@ -161,17 +183,7 @@ const unsigned char* ReadLineAt(const unsigned char* p, const unsigned char* end
 // bits above the lowest may be false alarms.
 uint64_t ControlBytes(uint64_t word) { return (word - kEveryByte * 14) & ~word & kHighBits; }
 
-// The start of the line after the one whose end, LF or CR LF, begins at stop, as ReadLine
-// steps (past a CR right after the LF too); null when that is not known inside [.., end).
-const unsigned char* AfterPlainLineEnd(const unsigned char* stop, const unsigned char* end) {
-    if (*stop == '\r') {
-        if (end - stop < 3 || stop[1] != '\n') return nullptr;
-        ++stop;
-    }
-    return AfterLineEnd(stop, end);
-}
-
-// ReadLineAt for a line without control bytes, ended by LF or CR LF within the whole eight-byte
+// ReadLineAt for a line without control bytes, ended by LF or CR within the whole eight-byte
 // steps of the window and the capacity, as value lines nearly always are: it is copied by those
 // steps alone. Null for any other line.
 const unsigned char* ReadPlainLineAt(const unsigned char* p, const unsigned char* end, char* destination,
@@ -183,8 +195,8 @@ const unsigned char* ReadPlainLineAt(const unsigned char* p, const unsigned char
         std::memcpy(destination + i, &word, sizeof word);
         if (const uint64_t control = ControlBytes(word)) {
             const std::ptrdiff_t n = i + (std::countr_zero(control) >> 3);
-            if (p[n] != '\n' && p[n] != '\r') return nullptr;
-            const unsigned char* next = AfterPlainLineEnd(p + n, end);
+            if (!IsLineBreak(p[n])) return nullptr;
+            const unsigned char* next = AfterLineEnd(p + n, end);
             if (next != nullptr) destination[n] = '\0';
             return next;
         }
@@ -192,10 +204,10 @@ const unsigned char* ReadPlainLineAt(const unsigned char* p, const unsigned char
     return nullptr;
 }
 
-// The code line at p in the shape writers use, up to four spaces, digits and LF or CR LF, read
-// without bounds checks: it ends within 15 bytes, so with 16 in the window the byte after its
-// LF is there too. Null for any other line, or with fewer bytes in the window. Inline, as the
-// first half of ReadPair's quick path.
+// The code line at p in the shape writers use, up to four spaces, digits and LF, CR or CR LF,
+// read without bounds checks: it ends within 15 bytes, so with 16 in the window the bytes that
+// decide where its end stops are there too. Null for any other line, or with fewer bytes in the
+// window. Inline, as the first half of ReadPair's quick path.
 inline const unsigned char* ReadShortCodeAt(const unsigned char* p, const unsigned char* end, int& code) {
     constexpr int kMaxDigits = 9;
     constexpr int kMaxSpaces = 4;
@@ -210,19 +222,25 @@ inline const unsigned char* ReadShortCodeAt(const unsigned char* p, const unsign
         value = value * 10 + static_cast<int>(digit);
         ++digits;
     }
-    if (*p == '\r') ++p;
+    if (*p == '\r') {
+        if (p[1] != '\n') {
+            code = value;
+            return p + 1;
+        }
+        ++p;
+    }
     if (*p != '\n') return nullptr;
     code = value;
     return p[1] == '\r' ? p + 2 : p + 1;
 }
 
-// The code line at p parsed where it lies, as ParseInt parses the line without its CRs:
-// blanks, a sign and up to nine digits, the CRs among them dropped. Null for anything else
-// (longer numbers, a number that reaches the 1023-byte cut of a code line).
+// The code line at p parsed where it lies, as ParseInt parses it: blanks, a sign and up to nine
+// digits. Null for anything else (longer numbers, a number that reaches the 1023-byte cut of a
+// code line).
 const unsigned char* ReadAnyCodeAt(const unsigned char* p, const unsigned char* end, int& code) {
     constexpr int kMaxDigits = 9;
     const unsigned char* begin = p;
-    while (p < end && (*p == ' ' || *p == '\t' || *p == '\v' || *p == '\f' || *p == '\r')) ++p;
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\v' || *p == '\f')) ++p;
     bool negative = false;
     if (p < end && (*p == '-' || *p == '+')) {
         negative = *p == '-';
@@ -235,17 +253,14 @@ const unsigned char* ReadAnyCodeAt(const unsigned char* p, const unsigned char* 
         if (c >= '0' && c <= '9') {
             if (++digits > kMaxDigits) return nullptr;
             value = value * 10 + (c - '0');
-        } else if (c != '\r') {
+        } else {
             break;
         }
     }
     if (p - begin >= kCodeLineCapacity - 1) return nullptr;
-    const unsigned char* lf = p;
-    if (lf < end && *lf != '\n') {
-        lf = static_cast<const unsigned char*>(std::memchr(lf, '\n', static_cast<std::size_t>(end - lf)));
-        if (lf == nullptr) return nullptr;
-    }
-    const unsigned char* next = AfterLineEnd(lf, end);
+    const unsigned char* stop = FindLineBreak(p, end);
+    if (stop == end) return nullptr;
+    const unsigned char* next = AfterLineEnd(stop, end);
     if (next != nullptr) code = negative ? -value : value;
     return next;
 }
@@ -255,34 +270,21 @@ const unsigned char* ReadCodeAt(const unsigned char* p, const unsigned char* end
     return ReadAnyCodeAt(p, end, code);
 }
 
-// Passes over the value line at p; when compare is set, equal tells whether the line without
-// its CRs is value (valueLength bytes, fewer than the 2047 a value keeps).
+// Passes over the value line at p; when compare is set, equal tells whether the line is value
+// (valueLength bytes, fewer than the 2047 a value keeps).
 const unsigned char* MatchValueAt(const unsigned char* p, const unsigned char* end, bool compare, const char* value,
                                   std::size_t valueLength, bool& equal) {
     const unsigned char* stop = FindLineBreak(p, end);
     if (stop == end) return nullptr;
-    if (*stop == '\n') {
-        equal = compare && static_cast<std::size_t>(stop - p) == valueLength && std::memcmp(p, value, valueLength) == 0;
-        return AfterLineEnd(stop, end);
-    }
-    const auto* lf = static_cast<const unsigned char*>(std::memchr(stop, '\n', static_cast<std::size_t>(end - stop)));
-    if (lf == nullptr) return nullptr;
-    equal = compare;
-    std::size_t n = 0;
-    for (const unsigned char* q = p; q < lf && equal; ++q) {
-        if (*q == '\r') continue;
-        equal = n < valueLength && *q == static_cast<unsigned char>(value[n]);
-        ++n;
-    }
-    equal = equal && n == valueLength;
-    return AfterLineEnd(lf, end);
+    equal = compare && static_cast<std::size_t>(stop - p) == valueLength && std::memcmp(p, value, valueLength) == 0;
+    return AfterLineEnd(stop, end);
 }
 
-// The number of LF bytes in [p, end), eight at a time: in word ^ LF an LF byte is exactly a
-// zero byte, and adding 0x7f to the low seven bits of a byte carries into its high bit unless
-// the byte is zero. Each zero byte adds 1 to its byte of sums; 255 words at most are summed
-// before the bytes are added up, so no byte overflows.
-std::size_t CountLineFeeds(const unsigned char* p, const unsigned char* end) {
+// The number of lineEnd bytes in [p, end), eight at a time: in word ^ lineEnd such a byte is
+// exactly a zero byte, and adding 0x7f to the low seven bits of a byte carries into its high
+// bit unless the byte is zero. Each zero byte adds 1 to its byte of sums; 255 words at most are
+// summed before the bytes are added up, so no byte overflows.
+std::size_t CountLineEnds(const unsigned char* p, const unsigned char* end, unsigned char lineEnd) {
     constexpr uint64_t kLowBits = ~kHighBits;
     constexpr uint64_t kEveryOtherByte = 0x00ff00ff00ff00ffu;
     std::size_t count = 0;
@@ -292,22 +294,30 @@ std::size_t CountLineFeeds(const unsigned char* p, const unsigned char* end) {
         for (; p < blockEnd; p += 8) {
             uint64_t word;
             std::memcpy(&word, p, sizeof word);
-            const uint64_t x = word ^ (kEveryByte * '\n');
+            const uint64_t x = word ^ (kEveryByte * lineEnd);
             sums += (~(((x & kLowBits) + kLowBits) | x) & kHighBits) >> 7;
         }
         const uint64_t pairs = (sums & kEveryOtherByte) + ((sums >> 8) & kEveryOtherByte);
         count += static_cast<std::size_t>((pairs * 0x0001000100010001u) >> 48);
     }
-    for (; p < end; ++p) count += *p == '\n' ? 1 : 0;
+    for (; p < end; ++p) count += *p == lineEnd ? 1 : 0;
     return count;
 }
 
 using ValueSearcher = std::boyer_moore_horspool_searcher<const unsigned char*>;
 
-// The last LF in [begin, end), or null.
-const unsigned char* LastLineFeed(const unsigned char* begin, const unsigned char* end) {
+// The last lineEnd byte in [begin, end), or null.
+const unsigned char* LastLineEnd(const unsigned char* begin, const unsigned char* end, unsigned char lineEnd) {
     for (const unsigned char* p = end; p > begin; --p) {
-        if (p[-1] == '\n') return p - 1;
+        if (p[-1] == lineEnd) return p - 1;
+    }
+    return nullptr;
+}
+
+// The last LF or CR in [begin, end), or null.
+const unsigned char* LastLineBreak(const unsigned char* begin, const unsigned char* end) {
+    for (const unsigned char* p = end; p > begin; --p) {
+        if (IsLineBreak(p[-1])) return p - 1;
     }
     return nullptr;
 }
@@ -318,52 +328,62 @@ struct ScanResult {
     bool found;                 // the pair ending just before next is the one searched for
 };
 
-// FindPair over the whole pairs of a window without a CR, at the speed of a byte search: the
-// value is searched as bytes, and only a hit that is a whole value line (an odd line counted
-// from begin, a pair boundary) has its code line parsed. Without a CR, lines are exactly the
-// runs between LFs, so this finds the pair the pair-by-pair search would. next is begin when
-// the window holds a CR or no whole pair.
+// FindPair over the whole pairs of a window whose lines all end with one byte, LF (the window
+// holds no CR) or CR (it holds no LF), at the speed of a byte search: the value is searched as
+// bytes, and only a hit that is a whole value line (an odd line counted from begin, a pair
+// boundary) has its code line parsed. In such a window lines are exactly the runs between
+// those bytes, so this finds the pair the pair-by-pair search would. The value holds no LF or
+// CR. next is begin when the window holds both bytes or no whole pair.
 ScanResult ScanForPair(const unsigned char* begin, const unsigned char* end, int code, const ValueSearcher& search,
                        std::size_t valueLength) {
     const ScanResult none{begin, false};
-    // The byte after a line's LF must lie in the window (a CR there would end the line too).
     if (end - begin < 2 || valueLength == 0) return none;
-    const unsigned char* lastLf = LastLineFeed(begin, end - 1);
-    if (lastLf == nullptr || std::memchr(begin, '\r', static_cast<std::size_t>(end - begin)) != nullptr) return none;
+    const auto size = static_cast<std::size_t>(end - begin);
+    unsigned char lineEnd = '\n';
+    if (std::memchr(begin, '\r', size) != nullptr) {
+        if (std::memchr(begin, '\n', size) != nullptr) return none;
+        lineEnd = '\r';
+    }
+    // The byte after a line's end must lie in the window: an LF after a CR, or a CR after an LF,
+    // would belong to that end.
+    const unsigned char* lastEnd = LastLineEnd(begin, end - 1, lineEnd);
+    if (lastEnd == nullptr) return none;
 
-    const unsigned char* counted = begin;  // lines before counted: lineFeeds
-    std::size_t lineFeeds = 0;
+    const unsigned char* counted = begin;  // lines before counted: lineEnds
+    std::size_t lineEnds = 0;
     const unsigned char* from = begin;
-    while (from < lastLf) {
-        const unsigned char* hit = search(from, lastLf).first;
-        if (hit == lastLf) break;
+    while (from < lastEnd) {
+        const unsigned char* hit = search(from, lastEnd).first;
+        if (hit == lastEnd) break;
         from = hit + 1;
         const unsigned char* after = hit + valueLength;
-        if ((hit != begin && hit[-1] != '\n') || after > lastLf || *after != '\n') continue;
-        lineFeeds += CountLineFeeds(counted, hit);
+        if ((hit != begin && hit[-1] != lineEnd) || after > lastEnd || *after != lineEnd) continue;
+        lineEnds += CountLineEnds(counted, hit, lineEnd);
         counted = hit;
-        if (lineFeeds % 2 == 0) continue;  // a code line
+        if (lineEnds % 2 == 0) continue;  // a code line
         // The code line before it, as ReadLine keeps it (1023 bytes at most).
-        const unsigned char* previousLf = LastLineFeed(begin, hit - 1);
-        const unsigned char* codeLine = previousLf ? previousLf + 1 : begin;
+        const unsigned char* previousEnd = LastLineEnd(begin, hit - 1, lineEnd);
+        const unsigned char* codeLine = previousEnd ? previousEnd + 1 : begin;
         char text[kCodeLineCapacity];
         const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(hit - 1 - codeLine), kCodeLineCapacity - 1);
         std::memcpy(text, codeLine, length);
         text[length] = '\0';
         if (ParseInt(text) == code) return {after + 1, true};
     }
-    lineFeeds += CountLineFeeds(counted, lastLf + 1);
-    if (lineFeeds % 2 == 0) return {lastLf + 1, false};
+    lineEnds += CountLineEnds(counted, lastEnd + 1, lineEnd);
+    if (lineEnds % 2 == 0) return {lastEnd + 1, false};
     // The last line is a code line whose value lies beyond: the search goes on at its start.
-    const unsigned char* previousLf = LastLineFeed(begin, lastLf);
-    return {previousLf ? previousLf + 1 : begin, false};
+    const unsigned char* previousEnd = LastLineEnd(begin, lastEnd, lineEnd);
+    return {previousEnd ? previousEnd + 1 : begin, false};
 }
 
 // A search first reads on to learn whether any line of the rest of the file can be the value
-// line of the pair it searches for, looking only at lines, not at pairs: a line whose bytes
-// without its CRs are the value, or begin with the value and a NUL (the copying comparison
-// stops at a NUL). Most searches that fail then fail without counting the lines of everything
-// they pass; any other search is made from the start as before.
+// line of the pair it searches for, looking only at lines, not at pairs: a line whose bytes are
+// the value, or begin with the value and a NUL (the copying comparison stops at a NUL). It looks
+// at every run of bytes between two line breaks (LF or CR): each line is one of them, and the
+// empty runs inside a CR LF or LF CR never match a value, which is never empty. Most searches
+// that fail then fail without counting the lines of everything they pass; any other search is
+// made from the start as before.
 
 // The value searched for, and the byte of it looked for first.
 struct ValueProbe {
@@ -392,7 +412,6 @@ struct LineMatch {
 
 void Feed(LineMatch& match, const unsigned char* begin, const unsigned char* end, const ValueProbe& probe) {
     for (const unsigned char* p = begin; p < end && !match.differs && !match.nulAfter; ++p) {
-        if (*p == '\r') continue;
         if (match.matched == probe.length) {
             match.nulAfter = *p == '\0';
             match.differs = !match.nulAfter;
@@ -409,22 +428,21 @@ bool MayBeValueLine(const LineMatch& match, const ValueProbe& probe) {
     return match.nulAfter || (!match.differs && match.matched == probe.length);
 }
 
-// Whether one of the whole lines that start at begin and end at LFs up to lastLf may be the
-// value line: only lines holding the key byte are compared.
-bool WholeLinesMayHoldValue(const unsigned char* begin, const unsigned char* lastLf, const ValueProbe& probe) {
+// Whether one of the whole lines that start at begin and end at line breaks up to lastBreak may
+// be the value line: only lines holding the key byte are compared.
+bool WholeLinesMayHoldValue(const unsigned char* begin, const unsigned char* lastBreak, const ValueProbe& probe) {
     const unsigned char* p = begin;
-    while (p < lastLf) {
+    while (p < lastBreak) {
         const auto* key =
-            static_cast<const unsigned char*>(std::memchr(p, probe.key, static_cast<std::size_t>(lastLf - p)));
+            static_cast<const unsigned char*>(std::memchr(p, probe.key, static_cast<std::size_t>(lastBreak - p)));
         if (key == nullptr) return false;
         const unsigned char* lineStart = key;
-        while (lineStart > p && lineStart[-1] != '\n') --lineStart;
-        const auto* lf =
-            static_cast<const unsigned char*>(std::memchr(key, '\n', static_cast<std::size_t>(lastLf + 1 - key)));
+        while (lineStart > p && !IsLineBreak(lineStart[-1])) --lineStart;
+        const unsigned char* lineBreak = FindFarLineBreak(key, lastBreak + 1);
         LineMatch match;
-        Feed(match, lineStart, lf, probe);
+        Feed(match, lineStart, lineBreak, probe);
         if (MayBeValueLine(match, probe)) return true;
-        p = lf + 1;
+        p = lineBreak + 1;
     }
     return false;
 }
@@ -432,15 +450,14 @@ bool WholeLinesMayHoldValue(const unsigned char* begin, const unsigned char* las
 // Feeds [begin, end), the bytes after those fed to match, line by line: true as soon as a line
 // that ends there may be the value line. match is left with the line still in progress.
 bool FeedLines(LineMatch& match, const unsigned char* begin, const unsigned char* end, const ValueProbe& probe) {
-    const auto* firstLf =
-        static_cast<const unsigned char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
-    Feed(match, begin, firstLf ? firstLf : end, probe);
-    if (firstLf == nullptr) return false;
+    const unsigned char* firstBreak = FindFarLineBreak(begin, end);
+    Feed(match, begin, firstBreak, probe);
+    if (firstBreak == end) return false;
     if (MayBeValueLine(match, probe)) return true;
-    const unsigned char* lastLf = LastLineFeed(firstLf, end);
-    if (WholeLinesMayHoldValue(firstLf + 1, lastLf, probe)) return true;
+    const unsigned char* lastBreak = LastLineBreak(firstBreak, end);
+    if (WholeLinesMayHoldValue(firstBreak + 1, lastBreak, probe)) return true;
     match = LineMatch{};
-    Feed(match, lastLf + 1, end, probe);
+    Feed(match, lastBreak + 1, end, probe);
     return false;
 }
 
@@ -462,8 +479,8 @@ struct RestPart {
 };
 
 // Looks at the lines of part, the last one, in progress at stop, up to its end. A part after the
-// first begins in the last line of the part before: it passes over it, through the first LF.
-// found tells every part that one has found a line that may be the value line.
+// first begins in the last line of the part before: it passes over it, through the first line
+// break. found tells every part that one has found a line that may be the value line.
 void ScanPart(const OffsetReader& file, int64_t fileSize, const ValueProbe& probe, LineMatch match, RestPart& part,
               std::atomic<bool>& found) {
     const std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[kPartChunk]);
@@ -478,9 +495,9 @@ void ScanPart(const OffsetReader& file, int64_t fileSize, const ValueProbe& prob
         const unsigned char* p = buffer.get();
         const unsigned char* end = p + want;
         if (stage == Stage::kLineBefore) {
-            const auto* lf = static_cast<const unsigned char*>(std::memchr(p, '\n', want));
-            if (lf != nullptr) {
-                p = lf + 1;
+            const unsigned char* lineBreak = FindFarLineBreak(p, end);
+            if (lineBreak != end) {
+                p = lineBreak + 1;
                 if (offset + (p - buffer.get()) > part.stop) {
                     part.read = true;
                     return;
@@ -502,15 +519,14 @@ void ScanPart(const OffsetReader& file, int64_t fileSize, const ValueProbe& prob
             }
         }
         if (stage == Stage::kLastLine) {
-            const auto* lf =
-                static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-            Feed(match, p, lf ? lf : end, probe);
-            if (lf != nullptr) break;
+            const unsigned char* lineBreak = FindFarLineBreak(p, end);
+            Feed(match, p, lineBreak, probe);
+            if (lineBreak != end) break;
         }
         offset += static_cast<int64_t>(want);
     }
-    // The last line ends at its LF or with the file (a part still before its first line has
-    // none).
+    // The last line ends at its line break or with the file (a part still before its first line
+    // has none).
     part.mayHold = stage != Stage::kLineBefore && MayBeValueLine(match, probe);
     part.read = true;
     if (part.mayHold) found.store(true, std::memory_order_relaxed);
@@ -717,23 +733,14 @@ bool ReadLineBefore(GroupReader& reader, char* destination, int capacity, int64_
             std::min<int64_t>(reader.windowLength, std::min(limit, reader.fileSize) - reader.windowStart);
         if (offset >= end) break;
         const unsigned char* begin = reader.window + offset;
-        const auto* lf = static_cast<const unsigned char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - offset)));
-        const unsigned char* runEnd = lf ? lf : reader.window + end;
-        if (n < room) n = AppendRun(destination, n, room, begin, runEnd);
+        const unsigned char* runEnd = FindFarLineBreak(begin, reader.window + end);
+        const int take = static_cast<int>(std::min<std::ptrdiff_t>(runEnd - begin, room - n));
+        if (take > 0) std::memcpy(destination + n, begin, static_cast<std::size_t>(take));
+        n += take;
         reader.position = reader.windowStart + (runEnd - reader.window);
-        if (lf) {
+        if (runEnd != reader.window + end) {
             if (capacity > 0) destination[n] = '\0';
-            ++reader.position;
-            RefillIfNeeded(reader);
-            // LF CR ends a line as CR LF does. After LF LF an empty line follows; past the end
-            // of the file there is no byte to step over.
-            if (reader.position < reader.fileSize) {
-                const int64_t next = reader.position - reader.windowStart;
-                if (next < reader.windowLength && reader.window[next] == '\r') {
-                    ++reader.position;
-                    RefillIfNeeded(reader);
-                }
-            }
+            StepOverLineEnd(reader);
             return true;
         }
         RefillIfNeeded(reader);
@@ -783,9 +790,10 @@ int FindPair(GroupReader& reader, int code, const char* value) {
     const std::size_t valueLength = std::strlen(value);
     // A value that long would compare with a cut-off line; only the copying search does that.
     const bool inPlace = valueLength < static_cast<std::size_t>(kValueCapacity - 1);
-    // An empty value is any empty line, and one with a line end is searched as bytes that no
-    // line holds: both are left to the search itself.
-    if (inPlace && valueLength != 0 && std::strpbrk(value, "\r\n") == nullptr) {
+    // An empty value is any empty line, and one with a line break is searched as bytes that no
+    // line holds: both are left to the pair-by-pair search.
+    const bool plain = inPlace && valueLength != 0 && std::strpbrk(value, "\r\n") == nullptr;
+    if (plain) {
         const SearchStart start{reader.position, reader.windowStart, reader.windowLength, reader.fileSize};
         if (!ValueLineMayFollow(reader, {reinterpret_cast<const unsigned char*>(value), valueLength,
                                          RarestByte(value, valueLength)})) {
@@ -799,11 +807,11 @@ int FindPair(GroupReader& reader, int code, const char* value) {
     int pairCode = 0;
     char pairValue[kValueCapacity];
     while (reader.position < reader.fileSize) {
-        // The pairs that lie in the window: searched as bytes when it holds no CR, else
-        // compared where they lie.
+        // The pairs that lie in the window: searched as bytes when its lines all end with the same
+        // byte, else compared where they lie.
         const auto [begin, end] = RestOfWindow(reader);
         const unsigned char* p = inPlace ? begin : nullptr;
-        if (p != nullptr) {
+        if (p != nullptr && plain) {
             const ScanResult scan = ScanForPair(begin, end, code, search, valueLength);
             if (scan.found) {
                 MoveTo(reader, scan.next);

@@ -1,5 +1,7 @@
-// LooksLikeDxf: lines are cut from the first 5120 bytes as LF-ended runs of at most 128 bytes
-// without their CRs; the line after a 0 line is its value and does not count among the 40.
+// LooksLikeDxf: lines are cut from the first 5120 bytes as the group reader ends them (at an LF
+// or a CR, the end taking an LF right after the CR and a CR right after the LF), in runs of at
+// most 128 bytes counting the byte that ends them; the line after a 0 line is its value and does
+// not count among the 40.
 #include "reader/loadable.h"
 
 #include <cstdio>
@@ -16,21 +18,34 @@ class LineCutter {
 public:
     LineCutter(const unsigned char* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
 
-    // The next line, LF included, CRs dropped; false when the bytes are used up.
+    // The next line with the byte that ends it (the rest of its end is passed over); false when
+    // the bytes are used up.
     bool Next(std::string_view& line) {
         if (next_ >= size_) return false;
         std::size_t n = 0;
         while (next_ < size_ && n < static_cast<std::size_t>(kLoadableLineBytes)) {
             const unsigned char c = bytes_[next_++];
-            if (c == '\r') continue;
             line_[n++] = static_cast<char>(c);
-            if (c == '\n') break;
+            if (c == '\n' || c == '\r') {
+                PassRestOfLineEnd(c);
+                break;
+            }
         }
         line = std::string_view(line_, n);
         return true;
     }
 
 private:
+    bool Follows(unsigned char c) const { return next_ < size_ && bytes_[next_] == c; }
+    // After the byte c that ended a line: an LF right after a CR, then a CR right after the LF.
+    void PassRestOfLineEnd(unsigned char c) {
+        if (c == '\r' && Follows('\n')) {
+            ++next_;
+            c = '\n';
+        }
+        if (c == '\n' && Follows('\r')) ++next_;
+    }
+
     const unsigned char* bytes_;
     std::size_t size_;
     std::size_t next_ = 0;
