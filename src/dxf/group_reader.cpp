@@ -123,13 +123,20 @@ const unsigned char* FindLineBreak(const unsigned char* p, const unsigned char* 
     return p;
 }
 
-// FindLineBreak by two byte searches, for stretches that may hold long lines: the C library
-// searches many bytes at a time.
+// FindLineBreak by byte searches of the C library, many bytes at a time, for stretches that may
+// hold long lines: LF and then CR in blocks that double from 64 bytes, so that a search costs a
+// few times the bytes up to the break whichever of the two bytes ends the lines.
 const unsigned char* FindFarLineBreak(const unsigned char* p, const unsigned char* end) {
-    const auto* lf = static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-    const unsigned char* stop = lf ? lf : end;
-    const auto* cr = static_cast<const unsigned char*>(std::memchr(p, '\r', static_cast<std::size_t>(stop - p)));
-    return cr ? cr : stop;
+    for (std::ptrdiff_t block = 64; p < end; block *= 2) {
+        const unsigned char* stop = end - p > block ? p + block : end;
+        const auto* lf = static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<std::size_t>(stop - p)));
+        if (lf != nullptr) stop = lf;
+        const auto* cr = static_cast<const unsigned char*>(std::memchr(p, '\r', static_cast<std::size_t>(stop - p)));
+        if (cr != nullptr) return cr;
+        if (lf != nullptr) return lf;
+        p = stop;
+    }
+    return end;
 }
 
 // The start of the line after the one whose end begins at stop, an LF or a CR: past an LF
