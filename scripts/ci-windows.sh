@@ -24,4 +24,6 @@ trap 'wineserver -k </dev/null >/dev/null 2>&1 || true' EXIT
 # Creates the prefix on the first run, so that no test pays for it.
 wine cmd /c exit </dev/null >/dev/null 2>&1
 
-ctest --preset windows -j "$jobs"
+# Under load wine now and then fails to start a test process at all (no output, a few
+# milliseconds); a test that fails is run once more, so only a failure seen twice fails.
+ctest --preset windows -j "$jobs" --repeat until-pass:2
