@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/offset_reads.h"
 #include "temp_file.h"
 
 namespace dozevuv {
@@ -56,7 +57,14 @@ TEST(GroupReaderTest, LineEnds) {
         {"LF CR then LF", "A\n\r\nB\n", {"A", "", "B"}},
         {"CR LF CR", "A\r\n\rB\r\n", {"A", "B"}},
         {"LF CR CR", "A\n\r\rB", {"A", "", "B"}},
-        {"CR CR LF", "A\r\r\nB\n", {"A", "", "B"}},
+        {"CR CR LF", "A\r\r\nB\n", {"A", "B"}},
+        {"CR CR CR LF", "0\r\r\r\nSECTION\r\r\r\n", {"0", "SECTION"}},
+        {"CR CR LF CR", "A\r\r\n\rB\r\r\n", {"A", "B"}},
+        {"empty lines with CR CR LF", "A\r\r\n\r\r\n\r\r\nB\r\r\n", {"A", "", "", "B"}},
+        {"CR only with empty lines", "0\r\r0\r\r\rEOF\r\r", {"0", "", "0", "", "", "EOF", ""}},
+        {"CRs then no LF", "A\r\r\rB\n", {"A", "", "", "B"}},
+        {"CRs at the end", "A\r\r\r", {"A", "", ""}},
+        {"CR CR LF at the end", "A\r\r\n", {"A"}},
         {"LF lines then CR lines", "0\nSECTION\n2\rHEADER\r0\r", {"0", "SECTION", "2", "HEADER", "0"}},
         {"last line without end", "0\nEOF", {"0", "EOF"}},
         {"CR at the end", "0\rEOF\r", {"0", "EOF"}},
@@ -70,12 +78,18 @@ TEST(GroupReaderTest, LineEnds) {
 TEST(GroupReaderTest, LinesBeforeALimitAreReadLikeLines) {
     const std::string texts[] = {"  0\nSECTION\n", "  0\r\nSECTION\r\n", "0\n\rLINE\n\r", "0\n\n0\n",
                                  "A\n\r\nB\n", "0\nEOF", "0\rA\r\rB\r\n\rC\r", "A\r\r\nB\n\r\rC",
-                                 "AB\rCD\n" + std::string(40000, 'x') + "\r\nZ\n"};
+                                 "AB\rCD\n" + std::string(40000, 'x') + "\r\nZ\n", "A\r\r\r\nB\r\r\rC\r\r\n\rD",
+                                 "A" + std::string(70, '\r') + "\nB" + std::string(70, '\r') + "C"};
     for (const std::string& text : texts) {
         TempFile file(text);
         for (int64_t limit = 0; limit <= static_cast<int64_t>(text.size()) + 1; limit += limit < 64 ? 1 : 997) {
             auto bounded = Open(file);
             auto reference = Open(file);
+            // Only line-break bytes lie between the limit and the position: the rest of a line end.
+            const auto onlyBreaksBefore = [&](int64_t position) {
+                const std::size_t other = text.find_first_not_of("\r\n", static_cast<std::size_t>(limit));
+                return position <= limit || other == std::string::npos || static_cast<int64_t>(other) >= position;
+            };
             char line[64];
             char expected[64];
             for (;;) {
@@ -84,14 +98,16 @@ TEST(GroupReaderTest, LinesBeforeALimitAreReadLikeLines) {
                 if (!read) {
                     const int64_t stop = std::min(limit, bounded->fileSize);
                     EXPECT_GE(bounded->position, stop) << text.size() << " " << limit;
-                    EXPECT_LE(bounded->position, stop + 2) << text.size() << " " << limit;
+                    EXPECT_TRUE(bounded->position == stop || onlyBreaksBefore(bounded->position))
+                        << text.size() << " " << limit;
                     EXPECT_GT(reference->position, std::min(limit, reference->fileSize));
                     break;
                 }
                 ASSERT_EQ(std::string(line), std::string(expected)) << limit;
                 ASSERT_EQ(bounded->position, reference->position) << limit;
-                // The end of a line that ends before the limit (CR LF CR) may reach past it.
-                ASSERT_LE(bounded->position, limit + 2);
+                // The end of a line that ends before the limit (a run of CRs, an LF and a CR) may
+                // reach past it.
+                ASSERT_TRUE(onlyBreaksBefore(bounded->position)) << text.size() << " " << limit;
             }
         }
     }
@@ -145,10 +161,20 @@ TEST(GroupReaderTest, EndOfFileGivesEmptyPairs) {
 }
 
 // The rule read one byte at a time, to compare with the reader across window boundaries: a line
-// ends at an LF or a CR; an LF right after the CR, then a CR right after the LF, belong to its end.
+// ends at an LF or a CR; the CRs that follow the CR and then an LF right after them, when there
+// is one, and then a CR right after the LF, belong to its end.
+// For each byte of bytes, where the run of CRs from it ends (the byte itself when it is no CR),
+// so that the models look at long runs once.
+std::vector<std::size_t> CrRunEnds(const std::string& bytes) {
+    std::vector<std::size_t> ends(bytes.size() + 1, bytes.size());
+    for (std::size_t i = bytes.size(); i-- > 0;) ends[i] = bytes[i] == '\r' ? ends[i + 1] : i;
+    return ends;
+}
+
 struct ByteRule {
     const std::string& bytes;
     std::size_t position = 0;
+    std::vector<std::size_t> runEnds = CrRunEnds(bytes);
 
     bool Follows(char c) const { return position < bytes.size() && bytes[position] == c; }
 
@@ -165,9 +191,12 @@ struct ByteRule {
             ++position;
         }
         if (position <= bytes.size()) ++position;
-        if (end == '\r' && Follows('\n')) {
-            ++position;
-            end = '\n';
+        if (end == '\r') {
+            const std::size_t run = runEnds[position];
+            if (run < bytes.size() && bytes[run] == '\n') {
+                position = run + 1;
+                end = '\n';
+            }
         }
         if (end == '\n' && Follows('\r')) ++position;
         return line;
@@ -301,8 +330,8 @@ TEST(GroupReaderTest, DirectoryIsNotOpened) {
 }
 
 // The line model of the group reader, computed independently: a line is the run up to the next
-// LF or CR, and its end takes an LF right after that CR and a CR right after the LF; code lines
-// are cut to 1023 bytes, values to 2047; each pair ends after its value's line end.
+// LF or CR; a run of CRs and an LF after it end it together, and a CR right after that LF too;
+// code lines are cut to 1023 bytes, values to 2047; each pair ends after its value's line end.
 struct ModelPair {
     int code;
     std::string value;
@@ -310,6 +339,7 @@ struct ModelPair {
 };
 
 std::vector<ModelPair> ModelPairs(const std::string& bytes) {
+    const std::vector<std::size_t> runEnds = CrRunEnds(bytes);
     std::vector<std::string> lines;
     std::vector<int64_t> ends;
     std::string line;
@@ -322,7 +352,7 @@ std::vector<ModelPair> ModelPairs(const std::string& bytes) {
         lines.push_back(line);
         line.clear();
         std::size_t next = i + 1;
-        if (c == '\r' && next < bytes.size() && bytes[next] == '\n') ++next;
+        if (c == '\r' && runEnds[next] < bytes.size() && bytes[runEnds[next]] == '\n') next = runEnds[next] + 1;
         if (bytes[next - 1] == '\n' && next < bytes.size() && bytes[next] == '\r') ++next;
         ends.push_back(static_cast<int64_t>(next));
         i = next - 1;
@@ -347,7 +377,7 @@ std::string GeneratedGroups(std::mt19937& random, int pairs, const std::string& 
                                  "  999999999", "330abc"};
     const char* const values[] = {"SECTION", "TABLE", "LINE", "12.5", "", "TA\rBLE", "TABLE ", " TABLE", "ENDSEC",
                                   "AcDbEntity", "TABLES", "\rTABLE"};
-    const char* const ends[] = {"\n", "\r\n", "\n\r", "\r", "\r\n\r", "\n", "\r", "\n"};
+    const char* const ends[] = {"\n", "\r\n", "\n\r", "\r", "\r\n\r", "\n", "\r", "\n", "\r\r\n", "\r\r\r\n", "\r\r"};
     std::uniform_int_distribution<int> pick(0, 1 << 20);
     auto one = [&](const auto& choices) -> std::string {
         for (;;) {
@@ -387,6 +417,73 @@ TEST(GroupReaderTest, PairsFollowTheLineModelAcrossWindows) {
             ASSERT_EQ(pair.code, expected.code) << "round " << round << " at " << expected.end;
             ASSERT_EQ(std::string(pair.value), expected.value) << "round " << round << " at " << expected.end;
             ASSERT_EQ(reader->position, expected.end) << "round " << round;
+        }
+    }
+}
+
+// Runs of CRs ended by an LF, by another byte or by the end of the file, beginning at offsets
+// around the end of the first window and ending around it, some longer than a window: lines,
+// pairs and a search follow the byte rule, read in order and by a part reader placed anywhere
+// around the run.
+TEST(GroupReaderTest, CrRunsAcrossTheWindowEndFollowTheByteRule) {
+    for (const int run : {1, 2, 3, 9, 70, kWindowSize + 5}) {
+        for (const std::string after : {"\n", "\n\r0\nEOF\n", "x\n", ""}) {
+            for (const int before : {-2, -1, 0, 1, 2, 3, 5, run - 2, run - 1, run, run + 1, run + 2}) {
+                // before: bytes of the run in the first window (more than the run: it ends there).
+                if (before > kWindowSize - 16) continue;
+                const auto runStart = static_cast<std::size_t>(kWindowSize - before);
+                std::string bytes = "  0\n" + std::string(runStart - 6, 'c') + "\nA" + std::string(run, '\r') + after;
+                if (!after.empty()) bytes += "  0\nEOF\n";
+                const std::string where =
+                    "run " + std::to_string(run) + " before " + std::to_string(before) + " then " + after;
+                TempFile file(bytes);
+
+                auto reader = Open(file);
+                ByteRule rule{bytes};
+                char line[kValueCapacity];
+                while (rule.position < bytes.size()) {
+                    const std::string expected = rule.ReadLine(kValueCapacity);
+                    ReadLine(*reader, line, kValueCapacity);
+                    ASSERT_EQ(std::string(line), expected) << where << " at " << rule.position;
+                    ASSERT_EQ(reader->position, static_cast<int64_t>(rule.position)) << where;
+                }
+
+                const std::vector<ModelPair> model = ModelPairs(bytes);
+                auto pairs = Open(file);
+                GroupPair pair{};
+                for (const ModelPair& expected : model) {
+                    ReadPair(*pairs, pair);
+                    ASSERT_EQ(pair.code, expected.code) << where << " at " << expected.end;
+                    ASSERT_EQ(std::string(pair.value), expected.value) << where << " at " << expected.end;
+                    ASSERT_EQ(pairs->position, expected.end) << where;
+                }
+
+                auto search = Open(file);
+                const auto eof = std::find_if(model.begin(), model.end(),
+                                              [](const ModelPair& p) { return p.code == 0 && p.value == "EOF"; });
+                ASSERT_EQ(FindPair(*search, 0, "EOF"), eof != model.end() ? 1 : 0) << where;
+                if (eof != model.end()) {
+                    EXPECT_EQ(search->position, eof->end) << where;
+                }
+
+                const std::unique_ptr<std::FILE, FileCloser> stream(std::fopen(file.c_str(), "rb"));
+                ASSERT_NE(stream, nullptr);
+                const OffsetReader source(stream.get());
+                const std::size_t runEnd = runStart + static_cast<std::size_t>(run);
+                for (const std::size_t start : {runStart - 1, runStart, runStart + 1, runEnd - 1, runEnd, runEnd + 1}) {
+                    if (start >= bytes.size()) continue;
+                    auto part = OpenPartReader(source, static_cast<int64_t>(bytes.size()), 0, 0,
+                                               static_cast<int64_t>(start));
+                    ASSERT_NE(part, nullptr);
+                    ByteRule partRule{bytes, start};
+                    for (int i = 0; i < 4 && partRule.position < bytes.size(); ++i) {
+                        const std::string expected = partRule.ReadLine(kValueCapacity);
+                        ReadLine(*part, line, kValueCapacity);
+                        ASSERT_EQ(std::string(line), expected) << where << " part at " << start;
+                        ASSERT_EQ(part->position, static_cast<int64_t>(partRule.position)) << where << " part at " << start;
+                    }
+                }
+            }
         }
     }
 }

@@ -1,5 +1,6 @@
-// Line ends: a drawing whose lines end with CR alone, with CR LF, or with LF and then CR, reads and
-// draws as its LF form does, on one thread and in parts, and qvIsLoadable answers alike for all.
+// Line ends: a drawing whose lines end with CR alone, with CR LF, with CR CR LF or CR CR CR LF (CR
+// LF converted once or twice more), or with LF and then CR, reads and draws as its LF form does,
+// on one thread and in parts, and qvIsLoadable answers alike for all.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -47,8 +48,8 @@ std::string Repeat(const std::string& text, int count) {
     return out;
 }
 
-// The LF form with the line ends of form: "\r", "\r\n", or "mixed" (LF up to the middle of the
-// file, CR after it).
+// The LF form with the line ends of form: "\r", "\r\n", "\r\r\n", "\r\r\r\n", or "mixed" (LF up
+// to the middle of the file, CR after it).
 std::string WithEnds(const std::string& lf, const std::string& form) {
     if (form != "mixed") return Replaced(lf, "\n", form);
     const std::size_t middle = lf.size() / 2;
@@ -77,6 +78,16 @@ std::vector<std::string> Trace(const std::string& path, bool inParts) {
     CopyText(render.defaultFontName, "txt");
     RenderModelSpace(*database, render);
     return sink.calls;
+}
+
+std::string FormName(const std::string& form) {
+    if (form == "mixed") return "LF then CR";
+    std::string name;
+    for (const char c : form) {
+        if (!name.empty()) name += ' ';
+        name += c == '\r' ? "CR" : "LF";
+    }
+    return name;
 }
 
 std::vector<std::string> WithoutProgress(const std::vector<std::string>& calls) {
@@ -123,14 +134,14 @@ TEST(LineEnds, CrAndCrLfDrawAsLf) {
         EXPECT_FALSE(WithoutProgress(lf).empty()) << c.name;
         const QvResult loadable = qvIsLoadable(lfFile.c_str());
         EXPECT_EQ(loadable, QV_OK) << c.name;
-        for (const std::string form : {"\r", "\r\n", "mixed"}) {
+        for (const std::string form : {"\r", "\r\n", "\r\r\n", "\r\r\r\n", "mixed"}) {
             TempFile file(WithEnds(c.lf, form));
-            const std::string where = c.name + (form == "\r" ? ", CR" : form == "mixed" ? ", LF then CR" : ", CR LF");
+            const std::string where = c.name + ", " + FormName(form);
             EXPECT_EQ(qvIsLoadable(file.c_str()), loadable) << where;
             for (const bool inParts : {false, true}) {
                 const std::vector<std::string> calls = Trace(file.path(), inParts);
-                // With CR LF the positions, and so the percentages, are others.
-                if (form == "\r\n") {
+                // With longer line ends the positions, and so the percentages, are others.
+                if (form.size() > 1 && form != "mixed") {
                     EXPECT_EQ(WithoutProgress(calls), WithoutProgress(lf)) << where << (inParts ? " in parts" : "");
                 } else {
                     EXPECT_EQ(calls, lf) << where << (inParts ? " in parts" : "");
@@ -157,9 +168,9 @@ TEST(LineEnds, LoadableAlikeWithEveryLineEnd) {
         {"empty line between", "0\n\nSECTION\n", false},
     };
     for (const Case& c : cases) {
-        for (const std::string form : {"\n", "\r", "\r\n", "mixed"}) {
+        for (const std::string form : {"\n", "\r", "\r\n", "\r\r\n", "\r\r\r\n", "mixed"}) {
             TempFile file(form == "\n" ? c.lf : WithEnds(c.lf, form));
-            EXPECT_EQ(qvIsLoadable(file.c_str()), c.loadable ? QV_OK : QV_E_FAIL) << c.name << ", ends " << form;
+            EXPECT_EQ(qvIsLoadable(file.c_str()), c.loadable ? QV_OK : QV_E_FAIL) << c.name << ", " << FormName(form);
         }
     }
 }

@@ -3,7 +3,10 @@
 // bytes at a time, and a search scans a window whose lines all end with one kind of byte (LF
 // alone, or CR alone) as bytes, because this code carries every byte of every read. A search
 // first looks for lines that may hold its value, by a rare byte of it, and a search that fails
-// fails on that alone.
+// fails on that alone. A line ends at its first LF or CR; the CRs right after that CR and an LF
+// after them belong to its end when the LF is there (CR LF, CR CR LF, ...), and then a CR right
+// after the LF (LF CR, CR LF CR); a CR whose CRs are followed by no LF ends a line alone. Bytes
+// past the window that decide a run of CRs are read at their offsets, never through the window.
 #include "dxf/group_reader.h"
 
 #include <algorithm>
@@ -83,16 +86,69 @@ bool NextByteIs(const GroupReader& reader, unsigned char c) {
     return offset < reader.windowLength && reader.window[offset] == c;
 }
 
+// The first byte of [p, end) that is no CR, or end.
+const unsigned char* SkipCrs(const unsigned char* p, const unsigned char* end) {
+    while (p < end && *p == '\r') ++p;
+    return p;
+}
+
+// Reads size bytes at offset without moving the reader's stream or window; the bytes read.
+std::size_t ReadAhead(const GroupReader& reader, int64_t offset, unsigned char* buffer, std::size_t size) {
+    if (reader.partSource != nullptr) return reader.partSource->Read(offset, buffer, size);
+    return OffsetReader(reader.file.get()).Read(offset, buffer, size);
+}
+
+// Whether the run of CRs that begins at the position, inside the window, is followed by an LF
+// (at the end of the file, or where the file cannot be read, it is not). The bytes past the
+// window are read at their offsets, so that the window stays where walking the file byte by
+// byte leaves it. A run that is not is remembered: each of its CRs ends a line of its own, and
+// looking at the rest of the run again for every one would cost its length squared.
+bool CrRunEndsWithLf(GroupReader& reader) {
+    if (reader.position >= reader.loneCrsFrom && reader.position < reader.loneCrsTo) return false;
+    const int64_t limit = std::min<int64_t>(reader.windowStart + reader.windowLength, reader.fileSize);
+    const unsigned char* end = reader.window + (limit - reader.windowStart);
+    const unsigned char* p = SkipCrs(reader.window + (reader.position - reader.windowStart), end);
+    int64_t runEnd = reader.windowStart + (p - reader.window);
+    bool lf = p < end && *p == '\n';
+    if (p == end) {
+        unsigned char chunk[4096];
+        while (runEnd < reader.fileSize) {
+            const auto want = static_cast<std::size_t>(std::min<int64_t>(sizeof chunk, reader.fileSize - runEnd));
+            const std::size_t got = ReadAhead(reader, runEnd, chunk, want);
+            const unsigned char* q = SkipCrs(chunk, chunk + got);
+            runEnd += q - chunk;
+            if (q < chunk + got) {
+                lf = *q == '\n';
+                break;
+            }
+            if (got < want) break;
+        }
+    }
+    if (!lf) {
+        reader.loneCrsFrom = reader.position;
+        reader.loneCrsTo = runEnd;
+    }
+    return lf;
+}
+
 // Steps over the line end at the position, whose first byte, an LF or a CR, lies in the window:
-// then over an LF right after a CR, and over a CR right after an LF, by the refill rule.
+// then over the CRs after a CR and the LF after them, when an LF follows them, and over a CR
+// right after an LF, by the refill rule.
 void StepOverLineEnd(GroupReader& reader) {
     unsigned char c = reader.window[reader.position - reader.windowStart];
+    const bool throughLf = c == '\r' && CrRunEndsWithLf(reader);
     ++reader.position;
     RefillIfNeeded(reader);
-    if (c == '\r' && NextByteIs(reader, '\n')) {
-        c = '\n';
-        ++reader.position;
-        RefillIfNeeded(reader);
+    if (throughLf) {
+        while (NextByteIs(reader, '\r')) {
+            ++reader.position;
+            RefillIfNeeded(reader);
+        }
+        if (NextByteIs(reader, '\n')) {
+            c = '\n';
+            ++reader.position;
+            RefillIfNeeded(reader);
+        }
     }
     if (c == '\n' && NextByteIs(reader, '\r')) {
         ++reader.position;
@@ -139,14 +195,26 @@ const unsigned char* FindFarLineBreak(const unsigned char* p, const unsigned cha
     return end;
 }
 
-// The start of the line after the one whose end begins at stop, an LF or a CR: past an LF
-// right after the CR, then past a CR right after the LF. Null when a byte that decides it is
-// not inside the window.
+// The longest run of CRs the in-window readers look at; a longer one is left to ReadLine, which
+// remembers a run whose CRs each end a line, instead of looking at the run again for every one.
+constexpr std::ptrdiff_t kInWindowCrRun = 8;
+
+// The start of the line after the one whose end begins at stop, an LF or a CR: past the CRs
+// after the CR and the LF after them, when an LF follows them, then past a CR right after the
+// LF. Null when a byte that decides it is not inside the window, or the CRs are more than
+// kInWindowCrRun.
 const unsigned char* AfterLineEnd(const unsigned char* stop, const unsigned char* end) {
     if (end - stop < 2) return nullptr;
     if (*stop == '\r') {
-        if (stop[1] != '\n') return stop + 1;
-        if (end - ++stop < 2) return nullptr;
+        const unsigned char* after = stop + 1;
+        if (*after == '\r') {
+            const unsigned char* looked = end - stop > kInWindowCrRun ? stop + kInWindowCrRun : end;
+            after = SkipCrs(after, looked);
+            if (after == looked) return nullptr;
+        }
+        if (*after != '\n') return stop + 1;
+        stop = after;
+        if (end - stop < 2) return nullptr;
     }
     return stop[1] == '\r' ? stop + 2 : stop + 1;
 }
@@ -213,8 +281,9 @@ const unsigned char* ReadPlainLineAt(const unsigned char* p, const unsigned char
 
 // The code line at p in the shape writers use, up to four spaces, digits and LF, CR or CR LF,
 // read without bounds checks: it ends within 15 bytes, so with 16 in the window the bytes that
-// decide where its end stops are there too. Null for any other line, or with fewer bytes in the
-// window. Inline, as the first half of ReadPair's quick path.
+// decide where its end stops are there too. Null for any other line (also a CR followed by
+// another CR), or with fewer bytes in the window. Inline, as the first half of ReadPair's quick
+// path.
 inline const unsigned char* ReadShortCodeAt(const unsigned char* p, const unsigned char* end, int& code) {
     constexpr int kMaxDigits = 9;
     constexpr int kMaxSpaces = 4;
@@ -231,6 +300,7 @@ inline const unsigned char* ReadShortCodeAt(const unsigned char* p, const unsign
     }
     if (*p == '\r') {
         if (p[1] != '\n') {
+            if (p[1] == '\r') return nullptr;
             code = value;
             return p + 1;
         }
@@ -339,8 +409,9 @@ struct ScanResult {
 // holds no CR) or CR (it holds no LF), at the speed of a byte search: the value is searched as
 // bytes, and only a hit that is a whole value line (an odd line counted from begin, a pair
 // boundary) has its code line parsed. In such a window lines are exactly the runs between
-// those bytes, so this finds the pair the pair-by-pair search would. The value holds no LF or
-// CR. next is begin when the window holds both bytes or no whole pair.
+// those bytes (with CRs, up to the last byte that is none: the CRs after it may be followed by
+// an LF past the window), so this finds the pair the pair-by-pair search would. The value holds
+// no LF or CR. next is begin when the window holds both bytes or no whole pair.
 ScanResult ScanForPair(const unsigned char* begin, const unsigned char* end, int code, const ValueSearcher& search,
                        std::size_t valueLength) {
     const ScanResult none{begin, false};
@@ -352,8 +423,13 @@ ScanResult ScanForPair(const unsigned char* begin, const unsigned char* end, int
         lineEnd = '\r';
     }
     // The byte after a line's end must lie in the window: an LF after a CR, or a CR after an LF,
-    // would belong to that end.
-    const unsigned char* lastEnd = LastLineEnd(begin, end - 1, lineEnd);
+    // would belong to that end; so must the byte after the CRs that follow a CR.
+    const unsigned char* decided = end - 1;
+    if (lineEnd == '\r') {
+        decided = end;
+        while (decided > begin && decided[-1] == '\r') --decided;
+    }
+    const unsigned char* lastEnd = LastLineEnd(begin, decided, lineEnd);
     if (lastEnd == nullptr) return none;
 
     const unsigned char* counted = begin;  // lines before counted: lineEnds
@@ -388,7 +464,7 @@ ScanResult ScanForPair(const unsigned char* begin, const unsigned char* end, int
 // line of the pair it searches for, looking only at lines, not at pairs: a line whose bytes are
 // the value, or begin with the value and a NUL (the copying comparison stops at a NUL). It looks
 // at every run of bytes between two line breaks (LF or CR): each line is one of them, and the
-// empty runs inside a CR LF or LF CR never match a value, which is never empty. Most searches
+// empty runs inside a line end of several bytes never match a value, which is never empty. Most searches
 // that fail then fail without counting the lines of everything they pass; any other search is
 // made from the start as before.
 
@@ -716,6 +792,7 @@ void PlacePartReader(GroupReader& reader, int64_t fileSize, uint32_t sectionStat
     reader.blockOpen = 0;
     reader.vertexBudget = vertexBudget;
     reader.lowestVertexBudget = vertexBudget;
+    reader.loneCrsFrom = reader.loneCrsTo = 0;
     const int64_t at = std::clamp<int64_t>(position, 0, reader.fileSize);
     reader.position = reader.windowStart = at;
     reader.markPosition = at;
@@ -813,12 +890,17 @@ int FindPair(GroupReader& reader, int code, const char* value) {
     const ValueSearcher search(valueBytes, valueBytes + valueLength);
     int pairCode = 0;
     char pairValue[kValueCapacity];
+    // A window is searched as bytes once: what that leaves are the pairs across its end and those
+    // the in-window readers leave to ReadPair (long runs of CRs among them), and searching the
+    // rest again after each of those would cost the rest's length every time.
+    int64_t windowSearched = -1;
     while (reader.position < reader.fileSize) {
         // The pairs that lie in the window: searched as bytes when its lines all end with the same
         // byte, else compared where they lie.
         const auto [begin, end] = RestOfWindow(reader);
         const unsigned char* p = inPlace ? begin : nullptr;
-        if (p != nullptr && plain) {
+        if (p != nullptr && plain && reader.windowStart != windowSearched) {
+            windowSearched = reader.windowStart;
             const ScanResult scan = ScanForPair(begin, end, code, search, valueLength);
             if (scan.found) {
                 MoveTo(reader, scan.next);

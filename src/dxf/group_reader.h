@@ -76,6 +76,9 @@ struct GroupReader {
     int32_t windowLength;
     int64_t windowStart;
     int64_t position;
+    // The CRs in [loneCrsFrom, loneCrsTo) end a line each: the run they end is followed by no LF.
+    int64_t loneCrsFrom;
+    int64_t loneCrsTo;
 
     // The pair the entity readers share (CurrentPair), per read.
     GroupPair currentPair;
@@ -111,16 +114,17 @@ void PlacePartReader(GroupReader& reader, int64_t fileSize, uint32_t sectionStat
 // Closes the file and releases the reader; 1 on success, 0 for null.
 int CloseGroupReader(std::unique_ptr<GroupReader>& reader);
 // Reads the next line into destination (capacity bytes with the NUL); bytes beyond capacity - 1
-// are skipped. A line ends at its first LF or CR, and its end takes an LF right after that CR
-// and then a CR right after the LF: LF, CR LF, LF CR and a lone CR each end one line (so do
-// CR LF CR). At the end of the file the line is empty and the position stays one byte past the
-// end.
+// are skipped. A line ends at its first LF or CR; when that CR and the CRs right after it are
+// followed by an LF, the end takes them and the LF, and then a CR right after the LF: LF, CR LF,
+// CR CR LF (any number of CRs), LF CR and CR LF CR each end one line, and a CR whose run of CRs
+// is followed by no LF ends a line on its own (CR CR is an empty line). At the end of the file
+// the line is empty and the position stays one byte past the end.
 void ReadLine(GroupReader& reader, char* destination, int capacity);
 // ReadLine for a line that ends before limit: true with the line read as ReadLine reads it;
 // false when the line reaches limit or the file ends first, the reader then at limit or the
-// end of the file. The end of a line that ends before limit may take up to two bytes past it
-// (CR LF CR), and a read that begins there reads nothing. A search of a bounded stretch reads
-// no further than that.
+// end of the file. The end of a line that ends before limit may take line-break bytes past it
+// (the rest of a run of CRs, an LF and a CR), and a read that begins there reads nothing. A
+// search of a bounded stretch reads no further than that.
 bool ReadLineBefore(GroupReader& reader, char* destination, int capacity, int64_t limit);
 // Reads one group; at the end of the file the pair is (0, ""). Returns 1.
 int ReadPair(GroupReader& reader, int& code, char* value);

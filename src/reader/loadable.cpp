@@ -1,7 +1,7 @@
 // LooksLikeDxf: lines are cut from the first 5120 bytes as the group reader ends them (at an LF
-// or a CR, the end taking an LF right after the CR and a CR right after the LF), in runs of at
-// most 128 bytes counting the byte that ends them; the line after a 0 line is its value and does
-// not count among the 40.
+// or a CR, the end taking the CRs after the CR and an LF after them when an LF follows them, and
+// a CR right after the LF), in runs of at most 128 bytes counting the byte that ends them; the
+// line after a 0 line is its value and does not count among the 40.
 #include "reader/loadable.h"
 
 #include <cstdio>
@@ -37,11 +37,17 @@ public:
 
 private:
     bool Follows(unsigned char c) const { return next_ < size_ && bytes_[next_] == c; }
-    // After the byte c that ended a line: an LF right after a CR, then a CR right after the LF.
+    // After the byte c that ended a line: the CRs after a CR and the LF after them, when an LF
+    // follows them, then a CR right after the LF. Lines are at most 40 and the bytes 5120, so
+    // looking at a run of CRs again for each of its CRs costs little.
     void PassRestOfLineEnd(unsigned char c) {
-        if (c == '\r' && Follows('\n')) {
-            ++next_;
-            c = '\n';
+        if (c == '\r') {
+            std::size_t runEnd = next_;
+            while (runEnd < size_ && bytes_[runEnd] == '\r') ++runEnd;
+            if (runEnd < size_ && bytes_[runEnd] == '\n') {
+                next_ = runEnd + 1;
+                c = '\n';
+            }
         }
         if (c == '\n' && Follows('\r')) ++next_;
     }
