@@ -488,6 +488,33 @@ TEST(GroupReaderTest, CrRunsAcrossTheWindowEndFollowTheByteRule) {
     }
 }
 
+// A window of CR-only lines whose last CRs are followed by an LF in the next window: the search
+// of that window as bytes stops before those CRs, which end a line together with the LF, at
+// every offset of the run from the window's end.
+TEST(GroupReaderTest, FindPairInACrWindowLeavesItsLastCrsToTheNext) {
+    std::string head;
+    while (head.size() < static_cast<std::size_t>(kWindowSize) - 64) head += "  8\rBLOCK\r";
+    for (const int run : {1, 2, 3, 5}) {
+        for (int shift = -3; shift <= run + 2; ++shift) {
+            // A comment pair puts the run of CRs after the value "X" shift bytes before the end.
+            const std::size_t runStart = static_cast<std::size_t>(kWindowSize - shift);
+            const std::size_t comment = runStart - head.size() - 4 - 1 - 4 - 1;
+            std::string bytes = head + "999\r" + std::string(comment, 'c') + "\r  1\rX" + std::string(run, '\r') +
+                                "\n  0\r\r\nTABLE\r\r\n  0\r\r\nEOF\r\r\n";
+            ASSERT_EQ(bytes.find('X'), runStart - 1);
+            const std::vector<ModelPair> model = ModelPairs(bytes);
+            const auto table = std::find_if(model.begin(), model.end(),
+                                            [](const ModelPair& p) { return p.code == 0 && p.value == "TABLE"; });
+            ASSERT_NE(table, model.end());
+            TempFile file(bytes);
+            auto reader = Open(file);
+            const std::string where = "run " + std::to_string(run) + " shift " + std::to_string(shift);
+            ASSERT_EQ(FindPair(*reader, 0, "TABLE"), 1) << where;
+            EXPECT_EQ(reader->position, table->end) << where;
+        }
+    }
+}
+
 TEST(GroupReaderTest, FindPairStopsWhereTheModelFindsThePair) {
     struct Search {
         int code;

@@ -195,14 +195,15 @@ const unsigned char* FindFarLineBreak(const unsigned char* p, const unsigned cha
     return end;
 }
 
-// The longest run of CRs the in-window readers look at; a longer one is left to ReadLine, which
-// remembers a run whose CRs each end a line, instead of looking at the run again for every one.
+// The in-window readers decide runs of fewer CRs than this; a longer one is left to ReadLine,
+// which remembers a run whose CRs each end a line, instead of looking at the run again for every
+// one. Where a line ends does not depend on it, only which code finds that out.
 constexpr std::ptrdiff_t kInWindowCrRun = 8;
 
 // The start of the line after the one whose end begins at stop, an LF or a CR: past the CRs
 // after the CR and the LF after them, when an LF follows them, then past a CR right after the
-// LF. Null when a byte that decides it is not inside the window, or the CRs are more than
-// kInWindowCrRun.
+// LF. Null when a byte that decides it is not inside the window, or the CRs are kInWindowCrRun
+// or more.
 const unsigned char* AfterLineEnd(const unsigned char* stop, const unsigned char* end) {
     if (end - stop < 2) return nullptr;
     if (*stop == '\r') {
@@ -464,9 +465,9 @@ ScanResult ScanForPair(const unsigned char* begin, const unsigned char* end, int
 // line of the pair it searches for, looking only at lines, not at pairs: a line whose bytes are
 // the value, or begin with the value and a NUL (the copying comparison stops at a NUL). It looks
 // at every run of bytes between two line breaks (LF or CR): each line is one of them, and the
-// empty runs inside a line end of several bytes never match a value, which is never empty. Most searches
-// that fail then fail without counting the lines of everything they pass; any other search is
-// made from the start as before.
+// empty runs inside a line end of several bytes never match a value, which is never empty. Most
+// searches that fail then fail without counting the lines of everything they pass; any other
+// search is made from the start as before.
 
 // The value searched for, and the byte of it looked for first.
 struct ValueProbe {
