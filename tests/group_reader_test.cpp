@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/limits.h"
 #include "platform/offset_reads.h"
 #include "temp_file.h"
 
@@ -162,7 +163,7 @@ TEST(GroupReaderTest, EndOfFileGivesEmptyPairs) {
 
 // The rule read one byte at a time, to compare with the reader across window boundaries: a line
 // ends at an LF or a CR; the CRs that follow the CR and then an LF right after them, when there
-// is one, and then a CR right after the LF, belong to its end.
+// is one within limits::kMaxLineEndCrs CRs, and then a CR right after the LF, belong to its end.
 // For each byte of bytes, where the run of CRs from it ends (the byte itself when it is no CR),
 // so that the models look at long runs once.
 std::vector<std::size_t> CrRunEnds(const std::string& bytes) {
@@ -170,6 +171,9 @@ std::vector<std::size_t> CrRunEnds(const std::string& bytes) {
     for (std::size_t i = bytes.size(); i-- > 0;) ends[i] = bytes[i] == '\r' ? ends[i + 1] : i;
     return ends;
 }
+
+// Whether crs CRs before an LF belong to its line end (else the first CR ends a line alone).
+bool IsLineEndRun(std::size_t crs) { return static_cast<int64_t>(crs) <= limits::kMaxLineEndCrs; }
 
 struct ByteRule {
     const std::string& bytes;
@@ -193,7 +197,7 @@ struct ByteRule {
         if (position <= bytes.size()) ++position;
         if (end == '\r') {
             const std::size_t run = runEnds[position];
-            if (run < bytes.size() && bytes[run] == '\n') {
+            if (run < bytes.size() && bytes[run] == '\n' && IsLineEndRun(run - position + 1)) {
                 position = run + 1;
                 end = '\n';
             }
@@ -330,8 +334,9 @@ TEST(GroupReaderTest, DirectoryIsNotOpened) {
 }
 
 // The line model of the group reader, computed independently: a line is the run up to the next
-// LF or CR; a run of CRs and an LF after it end it together, and a CR right after that LF too;
-// code lines are cut to 1023 bytes, values to 2047; each pair ends after its value's line end.
+// LF or CR; a run of CRs (up to the bound) and an LF after it end it together, and a CR right
+// after that LF too; code lines are cut to 1023 bytes, values to 2047; each pair ends after its
+// value's line end.
 struct ModelPair {
     int code;
     std::string value;
@@ -352,7 +357,8 @@ std::vector<ModelPair> ModelPairs(const std::string& bytes) {
         lines.push_back(line);
         line.clear();
         std::size_t next = i + 1;
-        if (c == '\r' && runEnds[next] < bytes.size() && bytes[runEnds[next]] == '\n') next = runEnds[next] + 1;
+        const std::size_t run = runEnds[next];
+        if (c == '\r' && run < bytes.size() && bytes[run] == '\n' && IsLineEndRun(run - i)) next = run + 1;
         if (bytes[next - 1] == '\n' && next < bytes.size() && bytes[next] == '\r') ++next;
         ends.push_back(static_cast<int64_t>(next));
         i = next - 1;
@@ -426,7 +432,8 @@ TEST(GroupReaderTest, PairsFollowTheLineModelAcrossWindows) {
 // pairs and a search follow the byte rule, read in order and by a part reader placed anywhere
 // around the run.
 TEST(GroupReaderTest, CrRunsAcrossTheWindowEndFollowTheByteRule) {
-    for (const int run : {1, 2, 3, 9, 70, kWindowSize + 5}) {
+    constexpr int kMaxCrs = static_cast<int>(limits::kMaxLineEndCrs);
+    for (const int run : {1, 2, 3, 9, 70, kMaxCrs, kMaxCrs + 1, 2 * kMaxCrs + 1, 2 * kMaxCrs + 2, kWindowSize + 5}) {
         for (const std::string after : {"\n", "\n\r0\nEOF\n", "x\n", ""}) {
             for (const int before : {-2, -1, 0, 1, 2, 3, 5, run - 2, run - 1, run, run + 1, run + 2}) {
                 // before: bytes of the run in the first window (more than the run: it ends there).
@@ -480,7 +487,8 @@ TEST(GroupReaderTest, CrRunsAcrossTheWindowEndFollowTheByteRule) {
                         const std::string expected = partRule.ReadLine(kValueCapacity);
                         ReadLine(*part, line, kValueCapacity);
                         ASSERT_EQ(std::string(line), expected) << where << " part at " << start;
-                        ASSERT_EQ(part->position, static_cast<int64_t>(partRule.position)) << where << " part at " << start;
+                        ASSERT_EQ(part->position, static_cast<int64_t>(partRule.position))
+                            << where << " part at " << start;
                     }
                 }
             }

@@ -101,6 +101,24 @@ std::vector<std::string> ReadHostile(const std::string& dxf) {
     return std::move(read.calls);
 }
 
+// Line ends of kMaxLineEndCrs CRs and an LF read as LF does; with one CR more the first CR ends a
+// line of its own, so every line is followed by an empty one and nothing is drawn.
+TEST(LineEndCrLimit, RunsUpToTheLimitEndOneLine) {
+    const std::string lf = Drawing("", Line(1, 2, 3, 4));
+    const auto withCrs = [&](int64_t crs) {
+        std::string out;
+        for (const char c : lf) {
+            if (c == '\n') out.append(static_cast<std::size_t>(crs), '\r');
+            out += c;
+        }
+        return out;
+    };
+    const std::vector<std::string> lines = CallsNamed(ReadHostile(lf), "DrawLine");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(CallsNamed(ReadHostile(withCrs(limits::kMaxLineEndCrs)), "DrawLine"), lines);
+    EXPECT_TRUE(CallsNamed(ReadHostile(withCrs(limits::kMaxLineEndCrs + 1)), "DrawLine").empty());
+}
+
 TEST(BlockDepthLimit, AChainOfReferencesIsDrawnDownToTheLimit) {
     // Level i holds a line at x = i and an insert of level i + 1, which is defined after it.
     struct Case {

@@ -13,6 +13,13 @@ namespace dozevuv::limits {
 // so only a file within 64 KiB of 2^63 bytes would be larger; it would be read up to here.
 inline constexpr int64_t kMaxDxfFileSize = INT64_MAX - 2 * 32768;
 
+// CRs that a line end takes before its LF (CR CR LF is CR LF converted once more): in a longer
+// run of CRs followed by an LF, the CRs before the last kMaxLineEndCrs end a line each, as CRs
+// followed by no LF do. Which CRs those are follows from the bytes after each, so it does not
+// depend on where a read begins or its window ends; reads in parts of the file look at no more
+// than twice the bound to decide a run.
+inline constexpr int64_t kMaxLineEndCrs = 1024;
+
 // Block references followed below model space; a deeper chain is not drawn.
 inline constexpr int kMaxBlockDepth = 64;
 

@@ -4,9 +4,10 @@
 // alone, or CR alone) as bytes, because this code carries every byte of every read. A search
 // first looks for lines that may hold its value, by a rare byte of it, and a search that fails
 // fails on that alone. A line ends at its first LF or CR; the CRs right after that CR and an LF
-// after them belong to its end when the LF is there (CR LF, CR CR LF, ...), and then a CR right
-// after the LF (LF CR, CR LF CR); a CR whose CRs are followed by no LF ends a line alone. Bytes
-// past the window that decide a run of CRs are read at their offsets, never through the window.
+// after them belong to its end when the LF is there (CR LF, CR CR LF, ..., up to
+// limits::kMaxLineEndCrs CRs), and then a CR right after the LF (LF CR, CR LF CR); any other CR
+// ends a line alone. Bytes past the window that decide a run of CRs are read at their offsets,
+// never through the window.
 #include "dxf/group_reader.h"
 
 #include <algorithm>
@@ -98,42 +99,47 @@ std::size_t ReadAhead(const GroupReader& reader, int64_t offset, unsigned char* 
     return OffsetReader(reader.file.get()).Read(offset, buffer, size);
 }
 
-// Whether the run of CRs that begins at the position, inside the window, is followed by an LF
-// (at the end of the file, or where the file cannot be read, it is not). The bytes past the
-// window are read at their offsets, so that the window stays where walking the file byte by
-// byte leaves it. A run that is not is remembered: each of its CRs ends a line of its own, and
-// looking at the rest of the run again for every one would cost its length squared.
+// Whether the CR at the position, inside the window, and the CRs after it, at most
+// kMaxLineEndCrs in all, are followed by an LF (at the end of the file, or where the file cannot
+// be read, they are not). It looks at up to twice the bound and once more: the bytes past the
+// window at their offsets, so that the window stays where walking the file byte by byte leaves
+// it. The CRs found to end a line each are remembered, kMaxLineEndCrs or more when the run goes
+// on, so that a long run costs a few looks at each of its bytes, not one look at the rest of it
+// for every CR.
 bool CrRunEndsWithLf(GroupReader& reader) {
+    constexpr int64_t kMaxCrs = limits::kMaxLineEndCrs;
     if (reader.position >= reader.loneCrsFrom && reader.position < reader.loneCrsTo) return false;
-    const int64_t limit = std::min<int64_t>(reader.windowStart + reader.windowLength, reader.fileSize);
-    const unsigned char* end = reader.window + (limit - reader.windowStart);
+    const int64_t lookEnd = std::min(reader.fileSize, reader.position + 2 * kMaxCrs + 1);
+    const int64_t inWindow = std::min<int64_t>(reader.windowStart + reader.windowLength, lookEnd);
+    const unsigned char* end = reader.window + (inWindow - reader.windowStart);
     const unsigned char* p = SkipCrs(reader.window + (reader.position - reader.windowStart), end);
     int64_t runEnd = reader.windowStart + (p - reader.window);
-    bool lf = p < end && *p == '\n';
-    if (p == end) {
-        unsigned char chunk[4096];
-        while (runEnd < reader.fileSize) {
-            const auto want = static_cast<std::size_t>(std::min<int64_t>(sizeof chunk, reader.fileSize - runEnd));
-            const std::size_t got = ReadAhead(reader, runEnd, chunk, want);
-            const unsigned char* q = SkipCrs(chunk, chunk + got);
-            runEnd += q - chunk;
-            if (q < chunk + got) {
-                lf = *q == '\n';
-                break;
-            }
-            if (got < want) break;
+    // The byte after the run when it was found (0 for the end of the file), else -1.
+    int after = p < end ? *p : -1;
+    if (after < 0 && runEnd < lookEnd) {
+        unsigned char ahead[2 * kMaxCrs + 1];
+        const auto want = static_cast<std::size_t>(lookEnd - runEnd);
+        const std::size_t got = ReadAhead(reader, runEnd, ahead, want);
+        const unsigned char* q = SkipCrs(ahead, ahead + got);
+        runEnd += q - ahead;
+        if (q < ahead + got) {
+            after = *q;
+        } else if (got < want) {
+            after = 0;
         }
     }
-    if (!lf) {
-        reader.loneCrsFrom = reader.position;
-        reader.loneCrsTo = runEnd;
-    }
-    return lf;
+    if (after < 0 && runEnd >= reader.fileSize) after = 0;
+    if (after == '\n' && runEnd - reader.position <= kMaxCrs) return true;
+    // Followed by no LF, each CR of the run ends a line; before an LF far off, or in a run that
+    // goes on, each CR with more than kMaxCrs CRs from it on does.
+    reader.loneCrsFrom = reader.position;
+    reader.loneCrsTo = after >= 0 && after != '\n' ? runEnd : runEnd - kMaxCrs;
+    return false;
 }
 
 // Steps over the line end at the position, whose first byte, an LF or a CR, lies in the window:
-// then over the CRs after a CR and the LF after them, when an LF follows them, and over a CR
-// right after an LF, by the refill rule.
+// then over the CRs after a CR and the LF after them, when an LF follows within
+// limits::kMaxLineEndCrs CRs, and over a CR right after an LF, by the refill rule.
 void StepOverLineEnd(GroupReader& reader) {
     unsigned char c = reader.window[reader.position - reader.windowStart];
     const bool throughLf = c == '\r' && CrRunEndsWithLf(reader);

@@ -1,13 +1,14 @@
 // LooksLikeDxf: lines are cut from the first 5120 bytes as the group reader ends them (at an LF
-// or a CR, the end taking the CRs after the CR and an LF after them when an LF follows them, and
-// a CR right after the LF), in runs of at most 128 bytes counting the byte that ends them; the
-// line after a 0 line is its value and does not count among the 40.
+// or a CR, the end taking the CRs after the CR and an LF after them when an LF follows within
+// limits::kMaxLineEndCrs CRs, and a CR right after the LF), in runs of at most 128 bytes counting
+// the byte that ends them; the line after a 0 line is its value and does not count among the 40.
 #include "reader/loadable.h"
 
 #include <cstdio>
 #include <memory>
 #include <string_view>
 
+#include "base/limits.h"
 #include "dxf/group_reader.h"
 #include "platform/regular_file.h"
 
@@ -38,13 +39,14 @@ public:
 private:
     bool Follows(unsigned char c) const { return next_ < size_ && bytes_[next_] == c; }
     // After the byte c that ended a line: the CRs after a CR and the LF after them, when an LF
-    // follows them, then a CR right after the LF. Lines are at most 40 and the bytes 5120, so
-    // looking at a run of CRs again for each of its CRs costs little.
+    // follows within limits::kMaxLineEndCrs CRs, then a CR right after the LF. Lines are at most
+    // 40 and the bytes 5120, so looking at a run of CRs again for each of its CRs costs little.
     void PassRestOfLineEnd(unsigned char c) {
         if (c == '\r') {
             std::size_t runEnd = next_;
             while (runEnd < size_ && bytes_[runEnd] == '\r') ++runEnd;
-            if (runEnd < size_ && bytes_[runEnd] == '\n') {
+            const auto crs = static_cast<int64_t>(runEnd - next_) + 1;
+            if (runEnd < size_ && bytes_[runEnd] == '\n' && crs <= limits::kMaxLineEndCrs) {
                 next_ = runEnd + 1;
                 c = '\n';
             }
