@@ -37,6 +37,13 @@ bool EndsInText(uint16_t kind) {
     return kind == kKindText || kind == kKindMText || kind == kKindDimension || kind == kKindInsert;
 }
 
+// The index of the block with blockId, -1 for model space (blockId 0); false when no block has
+// that id.
+bool FindStoreIndex(const DrawingDatabase& database, uint32_t blockId, int& blockIndex) {
+    blockIndex = blockId != 0 ? BlockIndexById(database, blockId) : -1;
+    return blockId == 0 || blockIndex >= 0;
+}
+
 // The store of model space (blockIndex -1) or of the block at blockIndex.
 EntityStore& StoreAt(DrawingDatabase& database, int blockIndex) {
     return blockIndex < 0 ? database.modelSpace : database.blocks[static_cast<std::size_t>(blockIndex)].store;
@@ -77,15 +84,15 @@ int StoreBody(DrawingDatabase& database, int blockIndex, EntityHeader& header, v
 
 int StoreEntity(DrawingDatabase& database, uint32_t blockId, EntityHeader& header, void* body) {
     if (body == nullptr || !IsStoredKind(header.kind)) return 0;
-    const int index = blockId != 0 ? BlockIndexById(database, blockId) : -1;
-    if (blockId != 0 && index < 0) return 0;
+    int index = -1;
+    if (!FindStoreIndex(database, blockId, index)) return 0;
     return StoreBody(database, index, header, body, StoredBodyLength(header.kind, body));
 }
 
 uint32_t AddEntity(DrawingDatabase& database, uint32_t blockId, EntityHeader& header, const void* body) {
     if (body == nullptr || !IsStoredKind(header.kind)) return 0;
-    const int index = blockId != 0 ? BlockIndexById(database, blockId) : -1;
-    if (blockId != 0 && index < 0) return 0;
+    int index = -1;
+    if (!FindStoreIndex(database, blockId, index)) return 0;
     // StoreEntity rewrites the vertex reference and a dimension's block id; the caller's body
     // stays as it was. Only the bytes that will be stored are copied, and a text that fills its
     // field is cut at the last byte so that the stored copy is always terminated.

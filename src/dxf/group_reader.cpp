@@ -390,23 +390,25 @@ std::size_t CountLineEnds(const unsigned char* p, const unsigned char* end, unsi
 
 using ValueSearcher = std::boyer_moore_horspool_searcher<const unsigned char*>;
 
-// The last lineEnd byte in [begin, end), or null.
-const unsigned char* LastLineEnd(const unsigned char* begin, const unsigned char* end, unsigned char lineEnd) {
+// The last byte in [begin, end) for which isEnd is true, or null.
+template <typename IsEnd>
+const unsigned char* LastWhere(const unsigned char* begin, const unsigned char* end, IsEnd isEnd) {
     for (const unsigned char* p = end; p > begin; --p) {
-        if (p[-1] == lineEnd) return p - 1;
+        if (isEnd(p[-1])) return p - 1;
     }
     return nullptr;
+}
+
+// The last lineEnd byte in [begin, end), or null.
+const unsigned char* LastLineEnd(const unsigned char* begin, const unsigned char* end, unsigned char lineEnd) {
+    return LastWhere(begin, end, [lineEnd](unsigned char c) { return c == lineEnd; });
 }
 
 // The last LF or CR in [begin, end), or null.
 const unsigned char* LastLineBreak(const unsigned char* begin, const unsigned char* end) {
-    for (const unsigned char* p = end; p > begin; --p) {
-        if (IsLineBreak(p[-1])) return p - 1;
-    }
-    return nullptr;
+    return LastWhere(begin, end, IsLineBreak);
 }
 
-// Where a search of the window goes on.
 struct ScanResult {
     const unsigned char* next;  // the start of the first pair not searched
     bool found;                 // the pair ending just before next is the one searched for
