@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "fuzz_file.h"
-#include "reader/dozevuv.h"
+#include "dozevuv/dozevuv.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "database/drawing_database.h"
-#include "dxf/blocks_reader.h"
-#include "dxf/section_driver.h"
+#include "sections/blocks_reader.h"
+#include "sections/section_driver.h"
 #include "hostile_reads.h"
 #include "read_database.h"
 #include "temp_file.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "hostile_reads.h"
-#include "reader/dozevuv.h"
+#include "dozevuv/dozevuv.h"
 
 namespace dozevuv {
 namespace {

@@ -10,9 +10,9 @@
 
 #include "base/limits.h"
 #include "drawing_builder.h"
-#include "dxf/section_driver.h"
-#include "render/arrowhead.h"
-#include "render/dimension_block.h"
+#include "sections/section_driver.h"
+#include "database/arrowhead.h"
+#include "database/dimension_block.h"
 #include "temp_file.h"
 
 namespace dozevuv::test {

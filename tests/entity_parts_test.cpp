@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "database/drawing_database.h"
-#include "dxf/section_driver.h"
+#include "sections/section_driver.h"
 #include "read_database.h"
 #include "recording_sink.h"
 #include "temp_file.h"

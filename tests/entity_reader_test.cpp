@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/text.h"
-#include "dxf/group_reader.h"
+#include "groups/group_reader.h"
 #include "entities/entity_reader.h"
 #include "temp_file.h"
 

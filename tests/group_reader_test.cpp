@@ -1,5 +1,5 @@
 // Group reader: line ends, cut lines, pairs, the mark inside and outside the window, FindPair.
-#include "dxf/group_reader.h"
+#include "groups/group_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -212,10 +212,10 @@ TEST(GroupReaderTest, MatchesTheByteRuleAcrossWindows) {
     const char alphabet[] = {'a', 'b', '0', ' ', '\r', '\n', '\n'};
     std::uniform_int_distribution<int> pick(0, sizeof alphabet - 1);
     for (int round = 0; round < 4; ++round) {
-        std::string bytes(3 * kWindowSize + 17 * round, 'x');
+        std::string bytes(3 * limits::kWindowSize + 17 * round, 'x');
         for (char& c : bytes) c = alphabet[pick(random)];
         // A long run across the first window boundary.
-        bytes.replace(kWindowSize - 40, 100, std::string(100, 'L'));
+        bytes.replace(limits::kWindowSize - 40, 100, std::string(100, 'L'));
         TempFile file(bytes);
         auto reader = Open(file);
         ByteRule rule{bytes};
@@ -433,12 +433,12 @@ TEST(GroupReaderTest, PairsFollowTheLineModelAcrossWindows) {
 // around the run.
 TEST(GroupReaderTest, CrRunsAcrossTheWindowEndFollowTheByteRule) {
     constexpr int kMaxCrs = static_cast<int>(limits::kMaxLineEndCrs);
-    for (const int run : {1, 2, 3, 9, 70, kMaxCrs, kMaxCrs + 1, 2 * kMaxCrs + 1, 2 * kMaxCrs + 2, kWindowSize + 5}) {
+    for (const int run : {1, 2, 3, 9, 70, kMaxCrs, kMaxCrs + 1, 2 * kMaxCrs + 1, 2 * kMaxCrs + 2, limits::kWindowSize + 5}) {
         for (const std::string after : {"\n", "\n\r0\nEOF\n", "x\n", ""}) {
             for (const int before : {-2, -1, 0, 1, 2, 3, 5, run - 2, run - 1, run, run + 1, run + 2}) {
                 // before: bytes of the run in the first window (more than the run: it ends there).
-                if (before > kWindowSize - 16) continue;
-                const auto runStart = static_cast<std::size_t>(kWindowSize - before);
+                if (before > limits::kWindowSize - 16) continue;
+                const auto runStart = static_cast<std::size_t>(limits::kWindowSize - before);
                 std::string bytes = "  0\n" + std::string(runStart - 6, 'c') + "\nA" + std::string(run, '\r') + after;
                 if (!after.empty()) bytes += "  0\nEOF\n";
                 const std::string where =
@@ -501,11 +501,11 @@ TEST(GroupReaderTest, CrRunsAcrossTheWindowEndFollowTheByteRule) {
 // every offset of the run from the window's end.
 TEST(GroupReaderTest, FindPairInACrWindowLeavesItsLastCrsToTheNext) {
     std::string head;
-    while (head.size() < static_cast<std::size_t>(kWindowSize) - 64) head += "  8\rBLOCK\r";
+    while (head.size() < static_cast<std::size_t>(limits::kWindowSize) - 64) head += "  8\rBLOCK\r";
     for (const int run : {1, 2, 3, 5}) {
         for (int shift = -3; shift <= run + 2; ++shift) {
             // A comment pair puts the run of CRs after the value "X" shift bytes before the end.
-            const std::size_t runStart = static_cast<std::size_t>(kWindowSize - shift);
+            const std::size_t runStart = static_cast<std::size_t>(limits::kWindowSize - shift);
             const std::size_t comment = runStart - head.size() - 4 - 1 - 4 - 1;
             std::string bytes = head + "999\r" + std::string(comment, 'c') + "\r  1\rX" + std::string(run, '\r') +
                                 "\n  0\r\r\nTABLE\r\r\n  0\r\r\nEOF\r\r\n";
@@ -567,7 +567,7 @@ std::string FarValue(std::mt19937& random, int shift, const std::string& code, c
                                       {" 10", "12.5"},   {"  0", "B"},      {"  0", "TABLEB"}, {"  0", "BTABLE"}};
     std::uniform_int_distribution<std::size_t> pick(0, std::size(fillers) - 1);
     std::string out;
-    const std::size_t target = 3 * kWindowSize - static_cast<std::size_t>(shift);
+    const std::size_t target = 3 * limits::kWindowSize - static_cast<std::size_t>(shift);
     const std::string head = code + end;
     while (out.size() + 64 < target) {
         const auto& filler = fillers[pick(random)];
@@ -674,17 +674,17 @@ TEST(GroupReaderTest, FindPairInPartsFindsWhatItFindsAlone) {
         {"file end", "TABLE"},
     };
     std::string head;
-    while (head.size() < static_cast<std::size_t>(kWindowSize) - 64) head += "  8\nBLOCK\n";
+    while (head.size() < static_cast<std::size_t>(limits::kWindowSize) - 64) head += "  8\nBLOCK\n";
     const std::string fillers[] = {"  0\nTABL\n", "  2\rBTABLE\r", "  0\r\nxTABLE\r\n", "  8\nB\n"};
     for (const Target& target : targets) {
         for (int shift = -12; shift < 120; ++shift) {
-            const std::size_t comment = kWindowSize + shift - head.size() - 5;
+            const std::size_t comment = limits::kWindowSize + shift - head.size() - 5;
             std::string bytes = head + "999\n" + std::string(comment, 'c') + "\n  0\n" + target.line;
             if (target.line.back() == '\n' || target.line.back() == '\r') {
                 for (int i = 0; i < 30; ++i) bytes += fillers[(i + shift + 12) % 4];
             }
             TempFile file(bytes);
-            const auto rest = static_cast<int32_t>(bytes.size()) - kWindowSize;
+            const auto rest = static_cast<int32_t>(bytes.size()) - limits::kWindowSize;
             ExpectSearchInPartsLikeAlone(file.path(), 0, rest / 4, "TABLE",
                                          std::string(target.name) + " shift " + std::to_string(shift));
         }
@@ -713,7 +713,7 @@ TEST(GroupReaderTest, FindPairInLongPartsFindsWhatItFindsAlone) {
         }
         if (round % 3 == 2) bytes += pair;
         TempFile file(bytes);
-        ExpectSearchInPartsLikeAlone(file.path(), 3 * kWindowSize, 100000, "TABLE", "round " + std::to_string(round));
+        ExpectSearchInPartsLikeAlone(file.path(), 3 * limits::kWindowSize, 100000, "TABLE", "round " + std::to_string(round));
     }
 }
 

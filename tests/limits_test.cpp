@@ -18,7 +18,7 @@
 #include "fonts/truetype_outliner.h"
 #include "hostile_reads.h"
 #include "read_database.h"
-#include "reader/dozevuv.h"
+#include "dozevuv/dozevuv.h"
 #include "render/render_pass.h"
 #include "shx_test_fonts.h"
 #include "temp_file.h"

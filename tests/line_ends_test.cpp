@@ -10,9 +10,9 @@
 
 #include "base/text.h"
 #include "database/drawing_database.h"
-#include "dxf/group_reader.h"
-#include "dxf/section_driver.h"
-#include "reader/dozevuv.h"
+#include "groups/group_reader.h"
+#include "sections/section_driver.h"
+#include "dozevuv/dozevuv.h"
 #include "recording_sink.h"
 #include "render/render_context.h"
 #include "render/render_pass.h"

@@ -12,7 +12,7 @@
 #include <random>
 #include <string>
 
-#include "base/numbers.h"
+#include "groups/numbers.h"
 
 namespace dozevuv {
 namespace {

@@ -1,6 +1,6 @@
 // The exported functions: arguments, settings, qvIsLoadable's rules, what a read leaves in
 // its context, the exception guard, and reads on several threads at once.
-#include "reader/dozevuv.h"
+#include "dozevuv/dozevuv.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "dxf/section_driver.h"
+#include "sections/section_driver.h"
 #include "drawing_builder.h"
-#include "reader/dozevuv.h"
+#include "dozevuv/dozevuv.h"
 #include "render/aci_palette.h"
 #include "temp_file.h"
 

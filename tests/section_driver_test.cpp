@@ -1,6 +1,7 @@
 // Section driver and header: which sections are read, in what order, and the progress a read
 // reports.
-#include "dxf/section_driver.h"
+#include "sections/section_driver.h"
+#include "groups/progress.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 
 #include "base/limits.h"
 #include "database/drawing_database.h"
-#include "dxf/header_reader.h"
+#include "sections/header_reader.h"
 #include "recording_sink.h"
 #include "temp_file.h"
 

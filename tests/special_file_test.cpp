@@ -11,9 +11,9 @@
 #include <string>
 #include <system_error>
 
-#include "dxf/group_reader.h"
+#include "groups/group_reader.h"
 #include "fonts/shx_font.h"
-#include "reader/dozevuv.h"
+#include "dozevuv/dozevuv.h"
 #include "recording_sink.h"
 #include "temp_file.h"
 

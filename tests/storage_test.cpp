@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "database/drawing_database.h"
-#include "dxf/section_driver.h"
-#include "reader/dozevuv.h"
+#include "sections/section_driver.h"
+#include "dozevuv/dozevuv.h"
 #include "reader/reader_context.h"
 #include "recording_sink.h"
 #include "read_database.h"

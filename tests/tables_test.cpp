@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "database/drawing_database.h"
-#include "dxf/section_driver.h"
-#include "dxf/tables_reader.h"
+#include "sections/section_driver.h"
+#include "sections/tables_reader.h"
 #include "hostile_reads.h"
 #include "read_database.h"
 #include "recording_sink.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "reader/dozevuv.h"
+#include "dozevuv/dozevuv.h"
 #include "hostile_reads.h"
 #include "recording_sink.h"
 #include "temp_file.h"

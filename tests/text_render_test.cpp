@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "platform/font_file.h"
-#include "reader/dozevuv.h"
+#include "dozevuv/dozevuv.h"
 #include "hostile_reads.h"
 #include "recording_sink.h"
 #include "temp_file.h"
-#include "text/text_render.h"
+#include "render/text_render.h"
 #include "trace_sink.h"
 
 namespace dozevuv {

@@ -8,10 +8,13 @@
 
 namespace dozevuv::limits {
 
+// Bytes of the file the group reader holds at a time: its window, and the most it reads at once.
+inline constexpr int kWindowSize = 32768;
+
 // Bytes of a DXF file that are read: positions are 64-bit, and this leaves room for two windows
 // of the group reader past any position. File offsets are signed 64-bit numbers on every system,
 // so only a file within 64 KiB of 2^63 bytes would be larger; it would be read up to here.
-inline constexpr int64_t kMaxDxfFileSize = INT64_MAX - 2 * 32768;
+inline constexpr int64_t kMaxDxfFileSize = INT64_MAX - 2 * int64_t{kWindowSize};
 
 // CRs that a line end takes before its LF (CR CR LF is CR LF converted once more): in a longer
 // run of CRs followed by an LF, the CRs before the last kMaxLineEndCrs end a line each, as CRs

@@ -7,7 +7,13 @@
 #include <cstring>
 #include <string_view>
 
+#include "dozevuv/dozevuv.h"
+
 namespace dozevuv {
+
+// Bytes of a folder, path or file name buffer with its NUL: the longest setting the library
+// takes, and its terminator.
+inline constexpr int kPathCapacity = QV_MAX_PATH_LENGTH + 1;
 
 // Copies at most capacity - 1 bytes of source and terminates; returns the bytes copied.
 inline std::size_t CopyText(char* destination, std::size_t capacity, std::string_view source) {

@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "database/drawing_database.h"
-#include "render/dimension_block.h"
+#include "database/dimension_block.h"
 
 namespace dozevuv {
 

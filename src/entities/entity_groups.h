@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "base/numbers.h"
+#include "groups/numbers.h"
 #include "base/text.h"
-#include "dxf/group_reader.h"
+#include "groups/group_reader.h"
 #include "entities/parsed_entity.h"
 
 namespace dozevuv {

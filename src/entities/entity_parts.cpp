@@ -26,7 +26,7 @@
 
 #include "database/drawing_database.h"
 #include "database/entity_store.h"
-#include "dxf/section_driver.h"
+#include "groups/progress.h"
 #include "entities/entity_reader.h"
 #include "entities/storage_loop.h"
 #include "platform/offset_reads.h"

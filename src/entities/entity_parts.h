@@ -5,7 +5,7 @@
 #ifndef DOZEVUV_ENTITIES_ENTITY_PARTS_H
 #define DOZEVUV_ENTITIES_ENTITY_PARTS_H
 
-#include "dxf/group_reader.h"
+#include "groups/group_reader.h"
 
 namespace dozevuv {
 

@@ -4,7 +4,7 @@
 #ifndef DOZEVUV_ENTITIES_ENTITY_READER_H
 #define DOZEVUV_ENTITIES_ENTITY_READER_H
 
-#include "dxf/group_reader.h"
+#include "groups/group_reader.h"
 #include "entities/parsed_entity.h"
 
 namespace dozevuv {

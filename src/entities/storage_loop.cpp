@@ -6,11 +6,11 @@
 #include <type_traits>
 #include <variant>
 
-#include "base/numbers.h"
+#include "groups/numbers.h"
 #include "base/text.h"
 #include "database/drawing_database.h"
 #include "database/entity_store.h"
-#include "dxf/section_driver.h"
+#include "groups/progress.h"
 #include "entities/entity_parts.h"
 #include "entities/entity_reader.h"
 #include "entities/name_lookup.h"

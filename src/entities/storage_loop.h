@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "database/entity_records.h"
-#include "dxf/group_reader.h"
+#include "groups/group_reader.h"
 #include "entities/parsed_entity.h"
 
 namespace dozevuv {

@@ -5,19 +5,6 @@
 #include <cstdlib>
 #include <locale.h>
 
-#if defined(_WIN32)
-
-namespace dozevuv {
-
-double StrtodC(const char* text) {
-    static const _locale_t cLocale = _create_locale(LC_NUMERIC, "C");
-    return _strtod_l(text, nullptr, cLocale);
-}
-
-}  // namespace dozevuv
-
-#else
-
 namespace dozevuv {
 
 double StrtodC(const char* text) {
@@ -26,5 +13,3 @@ double StrtodC(const char* text) {
 }
 
 }  // namespace dozevuv
-
-#endif

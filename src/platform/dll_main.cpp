@@ -1,6 +1,5 @@
 // The DLL's load and unload entry point: the library keeps no per-process or per-thread state
 // that needs setting up or tearing down, so every notification succeeds.
-#if defined(_WIN32)
 #include <windows.h>
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
@@ -9,5 +8,3 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
     (void)reserved;
     return TRUE;
 }
-
-#endif

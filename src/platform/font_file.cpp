@@ -1,6 +1,5 @@
 // POSIX file lookup for font files. The directory scan reads each entry once and stops at the
 // end of the directory; the handle is closed on every path out.
-#if !defined(_WIN32)
 #include "platform/font_file.h"
 
 #include <dirent.h>
@@ -57,5 +56,3 @@ bool FindNameIgnoringCase(const char* folder, const char* name, char* found, std
 }
 
 }  // namespace dozevuv
-
-#endif

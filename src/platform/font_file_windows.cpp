@@ -1,6 +1,5 @@
 // Windows file lookup for font files. The file system matches names without regard to letter
 // case, so the composed path is opened directly and no folder is scanned.
-#if defined(_WIN32)
 #include <windows.h>
 
 #include <cstring>
@@ -28,5 +27,3 @@ bool FindNameIgnoringCase(const char* folder, const char* name, char* found, std
 }
 
 }  // namespace dozevuv
-
-#endif

@@ -1,6 +1,5 @@
 // The glyph-outline service on fontconfig and FreeType: a face found strictly by family, its
 // hinted outlines at an em of 1000 pixels laid out as native outline records (FIXED 16.16).
-#if !defined(_WIN32)
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -235,5 +234,3 @@ std::unique_ptr<GlyphFont> CreateGlyphFont(const LogFontA& logFont) {
 }
 
 }  // namespace dozevuv
-
-#endif

@@ -1,7 +1,6 @@
 // The glyph-outline service on GDI: the font is created from the description and selected into
 // the screen's device context for the life of the object, which then restores the context's
 // previous font and mapping mode, deletes the font and releases the context.
-#if defined(_WIN32)
 #include <windows.h>
 // The seam's member of the same name must keep its name here; the ANSI function is called as such.
 #undef GetGlyphOutline
@@ -120,5 +119,3 @@ std::unique_ptr<GlyphFont> CreateGlyphFont(const LogFontA& logFont) {
 }
 
 }  // namespace dozevuv
-
-#endif

@@ -1,7 +1,6 @@
 // POSIX opening of regular files: the open does not wait (a FIFO without a writer would hold a
 // blocking open until one comes), the descriptor's type is checked, and the stream then reads
 // as one from fopen would.
-#if !defined(_WIN32)
 #include "platform/regular_file.h"
 
 #include <fcntl.h>
@@ -29,5 +28,3 @@ std::FILE* OpenRegularFile(const char* path) {
 }
 
 }  // namespace dozevuv
-
-#endif

@@ -1,6 +1,5 @@
 // Windows opening of regular files: CreateFileA with the sharing of fopen's "rb", then the
 // handle's type: a pipe or console is of another type, and a folder does not open as a file.
-#if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -30,5 +29,3 @@ std::FILE* OpenRegularFile(const char* path) {
 }
 
 }  // namespace dozevuv
-
-#endif

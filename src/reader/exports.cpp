@@ -1,12 +1,12 @@
 // The seven exported functions. Exceptions never cross them: each body runs inside a guard,
 // and qvReadFile turns any exception of reading or drawing into QV_E_FAIL.
-#include "reader/dozevuv.h"
+#include "dozevuv/dozevuv.h"
 
 #include <memory>
 #include <new>
 
 #include "base/text.h"
-#include "dxf/section_driver.h"
+#include "sections/section_driver.h"
 #include "reader/loadable.h"
 #include "reader/reader_context.h"
 #include "reader/settings.h"

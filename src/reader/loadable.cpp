@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "base/limits.h"
-#include "dxf/group_reader.h"
+#include "groups/group_reader.h"
 #include "platform/regular_file.h"
 
 namespace dozevuv {

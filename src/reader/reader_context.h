@@ -4,7 +4,7 @@
 #define DOZEVUV_READER_READER_CONTEXT_H
 
 #include "database/drawing_database.h"
-#include "reader/sink.h"
+#include "dozevuv/sink.h"
 
 struct ReaderContext {
     IReaderSink* sink;                   // never null

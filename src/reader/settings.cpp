@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "base/text.h"
-#include "reader/dozevuv.h"
+#include "dozevuv/dozevuv.h"
 
 namespace dozevuv {
 namespace {

@@ -3,7 +3,7 @@
 #ifndef DOZEVUV_READER_SETTINGS_H
 #define DOZEVUV_READER_SETTINGS_H
 
-#include "render/render_context.h"
+#include "base/text.h"
 
 namespace dozevuv {
 

@@ -5,12 +5,10 @@
 
 #include <cstdint>
 
+#include "base/angles.h"
 #include "database/entity_records.h"
 
 namespace dozevuv {
-
-// pi / 180 from pi written as 3.1415926535: every degree-to-radian conversion uses it.
-inline constexpr double kDegreesToRadians = 0.017453292519444445;
 
 struct BlockTransform {
     double offsetX = 0.0;

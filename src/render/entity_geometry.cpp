@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "base/limits.h"
-#include "reader/sink.h"
+#include "dozevuv/sink.h"
 
 namespace dozevuv {
 namespace {

@@ -3,14 +3,15 @@
 #ifndef DOZEVUV_RENDER_ENTITY_GEOMETRY_H
 #define DOZEVUV_RENDER_ENTITY_GEOMETRY_H
 
+#include "base/angles.h"
 #include "database/drawing_database.h"
 #include "render/block_transform.h"
 #include "render/render_context.h"
 
 namespace dozevuv {
 
-// pi / 16 from pi written as 3.1415926535: half the opening angle of a leader's arrowhead.
-inline constexpr double kLeaderArrowHalfAngle = 0.19634954084375;
+// Half the opening angle of a leader's arrowhead.
+inline constexpr double kLeaderArrowHalfAngle = kPi / 16.0;
 
 void DrawLineEntity(RenderContext& context, const LineBody& line, const BlockTransform& t);
 void DrawCircleEntity(RenderContext& context, const CircleBody& circle, const BlockTransform& t);

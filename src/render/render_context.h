@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "base/limits.h"
+#include "base/text.h"
 #include "database/drawing_database.h"
 #include "render/point_buffer.h"
 #include "text/text_font_cache.h"
@@ -15,8 +16,6 @@
 class IReaderSink;
 
 namespace dozevuv {
-
-inline constexpr int kPathCapacity = 260;
 
 struct RenderContext {
     IReaderSink* sink;

@@ -6,10 +6,10 @@
 
 #include "base/limits.h"
 #include "base/text.h"
-#include "reader/sink.h"
+#include "dozevuv/sink.h"
 #include "render/aci_palette.h"
 #include "render/entity_geometry.h"
-#include "text/text_render.h"
+#include "render/text_render.h"
 
 namespace dozevuv {
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "base/host_units.h"
-#include "reader/sink.h"
+#include "dozevuv/sink.h"
 
 namespace dozevuv {
 

@@ -14,7 +14,7 @@
 #endif
 
 #include "base/host_units.h"
-#include "reader/sink.h"
+#include "dozevuv/sink.h"
 
 namespace dozevuv {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "reader/dozevuv.h"
+#include "dozevuv/dozevuv.h"
 #include "recording_sink.h"
 #include "temp_file.h"
 #include "trace_sink.h"

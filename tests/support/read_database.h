@@ -5,7 +5,7 @@
 #include <string>
 
 #include "database/drawing_database.h"
-#include "dxf/section_driver.h"
+#include "sections/section_driver.h"
 #include "temp_file.h"
 
 namespace dozevuv::test {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "reader/dozevuv.h"
+#include "dozevuv/dozevuv.h"
 
 namespace dozevuv::cli {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "input_file.h"
-#include "reader/sink.h"
+#include "dozevuv/sink.h"
 
 namespace dozevuv::cli {
 

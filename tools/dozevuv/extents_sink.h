@@ -6,7 +6,7 @@
 
 #include <limits>
 
-#include "reader/sink.h"
+#include "dozevuv/sink.h"
 
 namespace dozevuv {
 

@@ -10,9 +10,9 @@
 #include "command.h"
 #include "database/drawing_database.h"
 #include "database/entity_store.h"
-#include "dxf/section_driver.h"
+#include "sections/section_driver.h"
 #include "progress_sink.h"
-#include "reader/dozevuv.h"
+#include "dozevuv/dozevuv.h"
 #include "trace_sink.h"
 
 namespace dozevuv::cli {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "command.h"
-#include "reader/dozevuv.h"
+#include "dozevuv/dozevuv.h"
 
 namespace dozevuv::cli {
 namespace {

@@ -9,7 +9,7 @@
 #include "canvas.h"
 #include "colour_rule.h"
 #include "page_frame.h"
-#include "reader/sink.h"
+#include "dozevuv/sink.h"
 
 namespace dozevuv {
 

@@ -3,7 +3,7 @@
 #ifndef DOZEVUV_TOOLS_PROGRESS_SINK_H
 #define DOZEVUV_TOOLS_PROGRESS_SINK_H
 
-#include "reader/sink.h"
+#include "dozevuv/sink.h"
 
 namespace dozevuv::cli {
 

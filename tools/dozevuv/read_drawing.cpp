@@ -5,7 +5,7 @@
 
 #include "command.h"
 #include "progress_sink.h"
-#include "reader/dozevuv.h"
+#include "dozevuv/dozevuv.h"
 
 namespace dozevuv::cli {
 namespace {

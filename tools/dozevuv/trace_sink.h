@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "reader/sink.h"
+#include "dozevuv/sink.h"
 
 namespace dozevuv {
 

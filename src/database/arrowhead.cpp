@@ -1,5 +1,5 @@
 // The arrowhead table and its placement; an entity that cannot be stored is simply missing.
-#include "render/arrowhead.h"
+#include "database/arrowhead.h"
 
 #include <cmath>
 

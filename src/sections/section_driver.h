@@ -1,10 +1,10 @@
 // ParseDxf: reads a DXF file section by section into a database and reports progress.
-#ifndef DOZEVUV_DXF_SECTION_DRIVER_H
-#define DOZEVUV_DXF_SECTION_DRIVER_H
+#ifndef DOZEVUV_SECTIONS_SECTION_DRIVER_H
+#define DOZEVUV_SECTIONS_SECTION_DRIVER_H
 
 #include <cstdint>
 
-#include "dxf/group_reader.h"
+#include "groups/group_reader.h"
 
 class IReaderSink;
 
@@ -20,8 +20,6 @@ void ParseDxf(DrawingDatabase& database, const char* path, IReaderSink* sink);
 void ParseDxf(DrawingDatabase& database, GroupReader& reader, IReaderSink* sink);
 // Finds the next (0, "SECTION") and its name; the SectionKind, 0 when there is none.
 uint32_t RecognizeSection(GroupReader& reader);
-// Sends the percentage of the mark position when it rises above what was sent before.
-void ReportProgress(GroupReader& reader);
 
 }  // namespace dozevuv
 

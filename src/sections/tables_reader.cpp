@@ -1,11 +1,11 @@
 // The tables loop and its record readers. A layer keeps its colour and off state even when
 // its linetype is unknown; a dimension style finds its text style by handle, then by name.
-#include "dxf/tables_reader.h"
+#include "sections/tables_reader.h"
 
 #include <cctype>
 #include <cstring>
 
-#include "base/numbers.h"
+#include "groups/numbers.h"
 #include "base/text.h"
 #include "database/drawing_database.h"
 #include "entities/name_lookup.h"

@@ -1,20 +1,17 @@
 // Dimension geometry blocks, built while a DIMENSION is stored. Wherever coinciding points
 // leave a direction undefined, the dimension line's own direction (cos r, sin r) stands in.
-#include "render/dimension_block.h"
+#include "database/dimension_block.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string_view>
 
+#include "base/angles.h"
 #include "base/text.h"
-#include "render/arrowhead.h"
-#include "render/block_transform.h"
+#include "database/arrowhead.h"
 
 namespace dozevuv {
 namespace {
-
-// pi written as 3.1415926535, the value behind kDegreesToRadians: the half turn of the first arrow.
-constexpr double kPi = 3.1415926535;
 
 struct Point2 {
     double x;

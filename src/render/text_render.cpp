@@ -1,6 +1,6 @@
 // TEXT and MTEXT as host calls: colour, BeginText, SHX strokes or, when no SHX file is found,
 // "Arial" outlines, then EndText. Every text that passes the layer check gets its EndText.
-#include "text/text_render.h"
+#include "render/text_render.h"
 
 #include <cmath>
 #include <cstring>
@@ -12,7 +12,7 @@
 #include "base/text.h"
 #include "platform/font_file.h"
 #include "platform/glyph_outline.h"
-#include "reader/sink.h"
+#include "dozevuv/sink.h"
 #include "render/aci_palette.h"
 #include "render/render_pass.h"
 #include "text/shx_text_renderer.h"

@@ -1,12 +1,12 @@
 // The HEADER section: only "$DIMASZ" is kept. The group 0 pair that ends the header is given
 // back, so that the next section search starts on it.
-#include "dxf/header_reader.h"
+#include "sections/header_reader.h"
 
 #include <cstring>
 
-#include "base/numbers.h"
+#include "groups/numbers.h"
 #include "database/drawing_database.h"
-#include "dxf/section_driver.h"
+#include "groups/progress.h"
 
 namespace dozevuv {
 

@@ -1,7 +1,7 @@
 // IReaderSink: the host's drawing target. Its virtual table is an ABI shared with hosts built
 // on their own, so the slot order below is fixed and nothing may be added before slot 28.
-#ifndef DOZEVUV_READER_SINK_H
-#define DOZEVUV_READER_SINK_H
+#ifndef DOZEVUV_SINK_H
+#define DOZEVUV_SINK_H
 
 #include <stdint.h>
 

@@ -1,7 +1,7 @@
 // The built-in dimension arrowheads: named shapes in a unit frame whose origin is the tip and
 // whose +x axis points away from the arrow's body, turned into SOLID or LINE entities of a block.
-#ifndef DOZEVUV_RENDER_ARROWHEAD_H
-#define DOZEVUV_RENDER_ARROWHEAD_H
+#ifndef DOZEVUV_DATABASE_ARROWHEAD_H
+#define DOZEVUV_DATABASE_ARROWHEAD_H
 
 #include <array>
 #include <cstdint>

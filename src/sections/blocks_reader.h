@@ -1,8 +1,8 @@
 // The BLOCKS section: a BlockRecord per definition, its entities into the block's own store.
-#ifndef DOZEVUV_DXF_BLOCKS_READER_H
-#define DOZEVUV_DXF_BLOCKS_READER_H
+#ifndef DOZEVUV_SECTIONS_BLOCKS_READER_H
+#define DOZEVUV_SECTIONS_BLOCKS_READER_H
 
-#include "dxf/group_reader.h"
+#include "groups/group_reader.h"
 
 namespace dozevuv {
 

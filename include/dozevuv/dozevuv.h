@@ -1,7 +1,7 @@
 // The library's seven exported functions. Results are 32-bit HRESULT values; exceptions never
 // cross these functions.
-#ifndef DOZEVUV_READER_DOZEVUV_H
-#define DOZEVUV_READER_DOZEVUV_H
+#ifndef DOZEVUV_DOZEVUV_H
+#define DOZEVUV_DOZEVUV_H
 
 #include <stdint.h>
 

@@ -1,8 +1,8 @@
 // The anonymous "*D" blocks built for DIMENSION entities whose file gives no block: always the
 // geometry of a linear dimension along the angle of group 50, with the DIMENSION's own text
 // turned by the angle of group 53.
-#ifndef DOZEVUV_RENDER_DIMENSION_BLOCK_H
-#define DOZEVUV_RENDER_DIMENSION_BLOCK_H
+#ifndef DOZEVUV_DATABASE_DIMENSION_BLOCK_H
+#define DOZEVUV_DATABASE_DIMENSION_BLOCK_H
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // ReadHeader: keeps the one header variable the drawing needs, "$DIMASZ".
-#ifndef DOZEVUV_DXF_HEADER_READER_H
-#define DOZEVUV_DXF_HEADER_READER_H
+#ifndef DOZEVUV_SECTIONS_HEADER_READER_H
+#define DOZEVUV_SECTIONS_HEADER_READER_H
 
-#include "dxf/group_reader.h"
+#include "groups/group_reader.h"
 
 namespace dozevuv {
 

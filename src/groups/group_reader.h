@@ -1,15 +1,17 @@
 // GroupReader: the only code that touches the DXF file during a read. It delivers groups
-// through a window of 32768 bytes with one mark to come back to, and carries the state of
+// through a window of limits::kWindowSize bytes with one mark to come back to, and carries the state of
 // one read: the section, table and block being read, the current pair of the entity
 // readers, and the progress reported so far. One reader serves one read on one thread; a
 // search that reads a long way reads the rest of the file on threads of its own as well, all
 // joined before it returns.
-#ifndef DOZEVUV_DXF_GROUP_READER_H
-#define DOZEVUV_DXF_GROUP_READER_H
+#ifndef DOZEVUV_GROUPS_GROUP_READER_H
+#define DOZEVUV_GROUPS_GROUP_READER_H
 
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+
+#include "base/limits.h"
 
 class IReaderSink;
 
@@ -17,7 +19,6 @@ namespace dozevuv {
 
 class OffsetReader;
 
-inline constexpr int kWindowSize = 32768;
 inline constexpr int kCodeLineCapacity = 1024;
 inline constexpr int kValueCapacity = 2048;
 // How a long stretch of the file is read in parts on threads of its own: once aloneBytes are
@@ -31,7 +32,7 @@ struct PartShape {
 // pair (threads count the calling one): a few threads, after what most searches never pass, in
 // parts worth a thread's start.
 inline constexpr unsigned kMaxSearchThreads = 4;
-inline constexpr int32_t kSearchAloneBytes = 8 * kWindowSize;
+inline constexpr int32_t kSearchAloneBytes = 8 * limits::kWindowSize;
 inline constexpr int32_t kSearchPartBytes = 2 << 20;
 // The entity shape, for the rest of the file from the start of an ENTITIES section (threads
 // read beside the calling one): parts small enough that those read ahead stay a small share of
@@ -72,7 +73,7 @@ struct GroupReader {
     uint32_t sectionState;
     uint32_t tableKind;
     int32_t blockOpen;
-    unsigned char window[kWindowSize];
+    unsigned char window[limits::kWindowSize];
     int32_t windowLength;
     int64_t windowStart;
     int64_t position;

@@ -1,6 +1,6 @@
 // TEXT and MTEXT as geometry: colour, BeginText, SHX strokes or TrueType outlines, EndText.
-#ifndef DOZEVUV_TEXT_TEXT_RENDER_H
-#define DOZEVUV_TEXT_TEXT_RENDER_H
+#ifndef DOZEVUV_RENDER_TEXT_RENDER_H
+#define DOZEVUV_RENDER_TEXT_RENDER_H
 
 #include <cstddef>
 

@@ -1,10 +1,10 @@
 // The blocks loop: each BLOCK header becomes a BlockRecord, and the entities up to its ENDBLK
 // go into that block's store. Every step consumes input, so the loop ends with the file.
-#include "dxf/blocks_reader.h"
+#include "sections/blocks_reader.h"
 
 #include <cstring>
 
-#include "base/numbers.h"
+#include "groups/numbers.h"
 #include "base/text.h"
 #include "database/drawing_database.h"
 #include "entities/name_lookup.h"

@@ -1,15 +1,15 @@
 // The section driver: finds each (0, "SECTION") and hands the section to its reader; the
 // progress of a read lives in its GroupReader, so reads on different threads never meet.
-#include "dxf/section_driver.h"
+#include "sections/section_driver.h"
 
 #include <cstring>
 
 #include "database/drawing_database.h"
-#include "dxf/blocks_reader.h"
-#include "dxf/header_reader.h"
-#include "dxf/tables_reader.h"
+#include "sections/blocks_reader.h"
+#include "sections/header_reader.h"
+#include "sections/tables_reader.h"
 #include "entities/storage_loop.h"
-#include "reader/sink.h"
+#include "dozevuv/sink.h"
 
 namespace dozevuv {
 namespace {
@@ -45,12 +45,6 @@ void ReadSection(DrawingDatabase& database, GroupReader& reader, uint32_t kind) 
     }
 }
 
-// The first mark of percent (0 to 100) of fileSize: the least m with m * 100 >= percent *
-// fileSize, computed without leaving the int64 range.
-int64_t PercentStart(int64_t fileSize, int percent) {
-    return fileSize / 100 * percent + (fileSize % 100 * percent + 99) / 100;
-}
-
 }  // namespace
 
 uint32_t RecognizeSection(GroupReader& reader) {
@@ -69,20 +63,6 @@ uint32_t RecognizeSection(GroupReader& reader) {
     }
     reader.sectionState = kind;
     return kind;
-}
-
-void ReportProgress(GroupReader& reader) {
-    if (reader.fileSize <= 0) return;
-    // The percentage is markPosition * 100 / fileSize truncated, at most 100, counted up from
-    // the highest sent: most entities end at the first test. For files below 2^46 bytes it is
-    // markPosition * 100.0 / fileSize truncated, as doubles give it (the correctly rounded
-    // quotient of integers below 2^53 reaches a whole number only from it).
-    int percent = reader.highestReported;
-    while (percent < 100 && reader.markPosition >= PercentStart(reader.fileSize, percent + 1)) ++percent;
-    if (percent > reader.highestReported) {
-        reader.highestReported = percent;
-        if (reader.progressSink) reader.progressSink->SetProgress(percent);
-    }
 }
 
 void ParseDxf(DrawingDatabase& database, const char* path, IReaderSink* sink) {

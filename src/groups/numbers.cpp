@@ -1,6 +1,6 @@
 // Locale-independent atoi/atol/atof: a fast path for plain decimal text, from_chars for the
 // other forms, and the C library in the "C" locale for values out of range.
-#include "base/numbers.h"
+#include "groups/numbers.h"
 
 #include <cerrno>
 #include <charconv>

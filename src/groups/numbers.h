@@ -2,8 +2,8 @@
 // the "C" locale (leading blanks skipped, longest numeric prefix, 0 when there is none),
 // whatever locale the host process has set, and the same on every platform: integers follow
 // a 64-bit strtol, also where the platform's long is 32 bits.
-#ifndef DOZEVUV_BASE_NUMBERS_H
-#define DOZEVUV_BASE_NUMBERS_H
+#ifndef DOZEVUV_GROUPS_NUMBERS_H
+#define DOZEVUV_GROUPS_NUMBERS_H
 
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 // limits::kMaxLineEndCrs CRs), and then a CR right after the LF (LF CR, CR LF CR); any other CR
 // ends a line alone. Bytes past the window that decide a run of CRs are read at their offsets,
 // never through the window.
-#include "dxf/group_reader.h"
+#include "groups/group_reader.h"
 
 #include <algorithm>
 #include <atomic>
@@ -22,25 +22,22 @@
 #include <vector>
 
 #include "base/limits.h"
-#include "base/numbers.h"
+#include "groups/numbers.h"
 #include "platform/offset_reads.h"
 #include "platform/regular_file.h"
 
 namespace dozevuv {
 namespace {
 
-// Every position + window sum stays inside the int64 range.
-static_assert(limits::kMaxDxfFileSize <= INT64_MAX - 2 * int64_t{kWindowSize});
-
 // Reads the window from the stream's present position. A read that ends before the known
 // size of the file (read error, file shortened) makes the bytes read the whole file, so that
 // every loop of the readers still ends at "the end of the file".
 void FillWindow(GroupReader& reader) {
     const std::size_t got = reader.partSource != nullptr
-                                ? reader.partSource->Read(reader.windowStart, reader.window, kWindowSize)
-                                : std::fread(reader.window, 1, kWindowSize, reader.file.get());
+                                ? reader.partSource->Read(reader.windowStart, reader.window, limits::kWindowSize)
+                                : std::fread(reader.window, 1, limits::kWindowSize, reader.file.get());
     reader.windowLength = static_cast<int32_t>(got);
-    if (got < static_cast<std::size_t>(kWindowSize) && reader.windowStart + reader.windowLength < reader.fileSize) {
+    if (got < static_cast<std::size_t>(limits::kWindowSize) && reader.windowStart + reader.windowLength < reader.fileSize) {
         reader.fileSize = reader.windowStart + reader.windowLength;
     }
 }

@@ -1,11 +1,11 @@
 // The TABLES section: LAYER, LTYPE, STYLE and DIMSTYLE records into the database; every other
 // table is skipped whole.
-#ifndef DOZEVUV_DXF_TABLES_READER_H
-#define DOZEVUV_DXF_TABLES_READER_H
+#ifndef DOZEVUV_SECTIONS_TABLES_READER_H
+#define DOZEVUV_SECTIONS_TABLES_READER_H
 
 #include <cstdint>
 
-#include "dxf/group_reader.h"
+#include "groups/group_reader.h"
 
 namespace dozevuv {
 
