@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "database/drawing_database.h"
+#include "database/vertex_array.h"
 #include "sections/section_driver.h"
 #include "read_database.h"
 #include "recording_sink.h"
@@ -39,19 +40,17 @@ void AppendStore(std::string& out, const EntityStore& store) {
     EntityHeader header;
     for (uint64_t offset = 0; ReadHeaderAt(store, offset, header); offset = header.nextOffset) {
         std::vector<unsigned char> record(store.memory + offset, store.memory + header.nextOffset);
-        std::size_t vertexSize = 0;
-        if (header.kind == kKindPolyline) vertexSize = sizeof(PolylineVertex);
-        if (header.kind == kKindLwPolyline || header.kind == kKindLeader) vertexSize = sizeof(PlanarVertex);
+        unsigned char* const stored = record.data() + sizeof(EntityHeader);
+        const std::size_t bodyLength = record.size() - sizeof(EntityHeader);
+        EntityBodyBuffer body;
+        std::memcpy(static_cast<void*>(&body), stored, bodyLength);
         std::string vertices;
-        if (vertexSize != 0) {
-            // Every vertex body begins with the array's address and its count.
-            unsigned char* field = record.data() + sizeof(EntityHeader);
-            const void* address;
-            uint32_t count;
-            std::memcpy(&address, field, sizeof address);
-            std::memcpy(&count, field + sizeof address, sizeof count);
-            AppendHex(vertices, address, count * vertexSize);
-            std::memset(field, 0, sizeof address);
+        const VertexArray array = VertexArrayOf(header.kind, &body);
+        if (array.header != nullptr) {
+            // The array's address differs between reads; its vertices must not.
+            AppendHex(vertices, array.header->vertices, array.Bytes());
+            array.header->vertices = nullptr;
+            std::memcpy(stored, &body, bodyLength);
         }
         AppendHex(out, record.data(), record.size());
         out += " " + vertices + "\n";

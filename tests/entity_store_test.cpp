@@ -10,6 +10,7 @@
 
 #include "base/text.h"
 #include "database/drawing_database.h"
+#include "database/vertex_array.h"
 
 namespace dozevuv {
 namespace {
@@ -382,24 +383,106 @@ TEST(EntityStore, VertexArraysAreCopiedAndOwnedByTheRecord) {
     EntityBodyBuffer body;
     ASSERT_NE(NavigateEntities(*db, nullptr, &header, &body, kNavFirst), 0u);
     ASSERT_EQ(body.polyline.vertexCount, 2u);
-    EXPECT_EQ(body.polyline.vertices[0].bulge, 0.5);
-    EXPECT_EQ(body.polyline.vertices[1].position[1], 4.0);
+    EXPECT_EQ(body.polyline.Vertices()[0].bulge, 0.5);
+    EXPECT_EQ(body.polyline.Vertices()[1].position[1], 4.0);
     EXPECT_EQ(body.polyline.flags, 1);
     ASSERT_NE(NavigateEntities(*db, nullptr, &header, &body, kNavNext), 0u);
     ASSERT_EQ(body.lwpolyline.vertexCount, 3u);
-    EXPECT_EQ(body.lwpolyline.vertices[2].y, 6.0);
+    EXPECT_EQ(body.lwpolyline.Vertices()[2].y, 6.0);
     EXPECT_EQ(body.lwpolyline.constantWidth, 0.25);
     ASSERT_NE(NavigateEntities(*db, nullptr, &header, &body, kNavNext), 0u);
-    EXPECT_EQ(body.leader.vertices[1].x, 3.0);
+    EXPECT_EQ(body.leader.Vertices()[1].x, 3.0);
     ASSERT_NE(NavigateEntities(*db, nullptr, &header, &body, kNavNext), 0u);
     EXPECT_EQ(body.polyline.vertexCount, 0u);
-    EXPECT_EQ(body.polyline.vertices, nullptr);
+    EXPECT_EQ(body.polyline.Vertices(), nullptr);
 
     EntityHeader broken = Header(kKindLeader);
     const LeaderBody missing{nullptr, 4};
     EXPECT_EQ(AddEntity(*db, 0, broken, &missing), 0u) << "vertices announced but absent";
 
     EXPECT_EQ(DestroyDatabase(db), 1);
+}
+
+// The body of kind with its vertex array at vertices (count of them), built through the kind's
+// own fields; the bytes of any other kind are a pattern that would read as an address.
+EntityBodyBuffer BodyWithVertices(uint16_t kind, const void* vertices, uint32_t count) {
+    EntityBodyBuffer body;
+    std::memset(static_cast<void*>(&body), 0x5a, sizeof body);
+    switch (kind) {
+        case kKindPolyline:
+            body.polyline = PolylineBody{static_cast<const PolylineVertex*>(vertices), count, 1};
+            break;
+        case kKindLwPolyline:
+            body.lwpolyline = LwPolylineBody{static_cast<const PlanarVertex*>(vertices), count, 1, 0.5};
+            break;
+        case kKindLeader:
+            body.leader = LeaderBody{static_cast<const PlanarVertex*>(vertices), count};
+            break;
+        default:
+            break;
+    }
+    return body;
+}
+
+TEST(EntityStore, VertexArrayOfFindsTheArrayOfEveryKindThatOwnsOne) {
+    const PolylineVertex polylineVertices[3] = {{{1, 2, 3}, 0.1, 0.2, 0.5}, {{4, 5, 6}, 0, 0, 0}, {{7, 8, 9}, 1, 1, 1}};
+    const PlanarVertex planarVertices[5] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}};
+    struct Case {
+        uint16_t kind;
+        const void* vertices;
+        uint32_t count;
+        uint32_t vertexSize;
+    };
+    // The kinds that own a vertex array; every other number, stored kind or not, owns none.
+    const Case withVertices[] = {
+        {kKindPolyline, polylineVertices, 3, sizeof(PolylineVertex)},
+        {kKindLwPolyline, planarVertices, 5, sizeof(PlanarVertex)},
+        {kKindLeader, planarVertices + 1, 4, sizeof(PlanarVertex)},
+    };
+    DatabaseHandle db = CreateDatabase();
+    for (uint16_t kind = 0; kind <= 64; ++kind) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        const Case* expected = nullptr;
+        for (const Case& c : withVertices) {
+            if (c.kind == kind) expected = &c;
+        }
+        EntityBodyBuffer body =
+            BodyWithVertices(kind, expected ? expected->vertices : nullptr, expected ? expected->count : 0);
+        const VertexArray array = VertexArrayOf(kind, &body);
+        const ConstVertexArray constArray = VertexArrayOf(kind, static_cast<const void*>(&body));
+        EXPECT_EQ(constArray.header, array.header);
+        EXPECT_EQ(constArray.count, array.count);
+        EXPECT_EQ(constArray.vertexSize, array.vertexSize);
+        if (expected == nullptr) {
+            EXPECT_EQ(array.header, nullptr);
+            EXPECT_EQ(array.count, 0u);
+            EXPECT_EQ(array.Bytes(), 0u);
+            continue;
+        }
+        ASSERT_NE(array.header, nullptr);
+        EXPECT_EQ(array.header->vertices, expected->vertices);
+        EXPECT_EQ(array.count, expected->count);
+        EXPECT_EQ(array.vertexSize, expected->vertexSize);
+        EXPECT_EQ(array.Bytes(), std::size_t{expected->count} * expected->vertexSize);
+        // The header is the body's own: an offset set through it is what the body holds.
+        array.header->vertexOffset = 4096 + kind;
+        EXPECT_EQ(VertexArrayOf(kind, &body).header->vertexOffset, 4096u + kind);
+        array.header->vertices = expected->vertices;
+
+        // A stored record's array is found the same way: a copy of the same vertices.
+        EntityHeader header = Header(kind);
+        const uint32_t id = AddEntity(*db, 0, header, &body);
+        ASSERT_NE(id, 0u);
+        EntityHeader wanted{};
+        wanted.id = id;
+        EntityBodyBuffer read;
+        ASSERT_EQ(NavigateEntities(*db, nullptr, &wanted, &read, kNavById), id);
+        const ConstVertexArray stored = VertexArrayOf(kind, static_cast<const void*>(&read));
+        ASSERT_NE(stored.header, nullptr);
+        EXPECT_NE(stored.header->vertices, expected->vertices) << "the record holds its own copy";
+        ASSERT_EQ(stored.count, expected->count);
+        EXPECT_EQ(std::memcmp(stored.header->vertices, expected->vertices, stored.Bytes()), 0);
+    }
 }
 
 TEST(EntityStore, DimensionSharesItsNumberWithItsGeneratedBlock) {

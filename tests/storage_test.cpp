@@ -186,15 +186,15 @@ TEST(Storage, VertexArraysAreStoredAsCopies) {
     const PolylineBody& polyline = stored[0].body.polyline;
     ASSERT_EQ(polyline.vertexCount, 3u);
     EXPECT_EQ(polyline.flags, 1);
-    EXPECT_EQ(polyline.vertices[0].position[1], 1.0);
-    EXPECT_EQ(polyline.vertices[2].bulge, 0.5);
+    EXPECT_EQ(polyline.Vertices()[0].position[1], 1.0);
+    EXPECT_EQ(polyline.Vertices()[2].bulge, 0.5);
     const LwPolylineBody& lwpolyline = stored[1].body.lwpolyline;
     ASSERT_EQ(lwpolyline.vertexCount, 2u);
-    EXPECT_EQ(lwpolyline.vertices[1].y, 7.0);
+    EXPECT_EQ(lwpolyline.Vertices()[1].y, 7.0);
     EXPECT_EQ(lwpolyline.constantWidth, 0.1);
     const LeaderBody& leader = stored[2].body.leader;
     ASSERT_EQ(leader.vertexCount, 2u);
-    EXPECT_EQ(leader.vertices[1].y, 3.0);
+    EXPECT_EQ(leader.Vertices()[1].y, 3.0);
     EXPECT_EQ(stored[3].body.polyline.vertexCount, 0u);
 }
 
@@ -254,10 +254,10 @@ TEST(Storage, ReadingTwiceOnOneContextGivesTheSameDrawing) {
                 const uint16_t length = BodyLength(entity.header.kind);
                 if (entity.header.kind == kKindPolyline) {
                     const PolylineBody& p = entity.body.polyline;
-                    for (uint32_t v = 0; v < p.vertexCount; ++v) out << p.vertices[v].position[0] << ',';
+                    for (uint32_t v = 0; v < p.vertexCount; ++v) out << p.Vertices()[v].position[0] << ',';
                 } else if (entity.header.kind == kKindLwPolyline) {
                     const LwPolylineBody& p = entity.body.lwpolyline;
-                    for (uint32_t v = 0; v < p.vertexCount; ++v) out << p.vertices[v].x << ',' << p.vertices[v].y;
+                    for (uint32_t v = 0; v < p.vertexCount; ++v) out << p.Vertices()[v].x << ',' << p.Vertices()[v].y;
                 } else {
                     out << std::string(reinterpret_cast<const char*>(&entity.body), length);
                 }

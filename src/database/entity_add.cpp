@@ -1,33 +1,30 @@
-// Numbering and storing entities, and the copies of their vertex arrays: a stored POLYLINE,
-// LEADER or LWPOLYLINE points at a copy of its vertices in the database's vertex pool,
-// released with the database.
+// Numbering and storing entities, and the copies of their vertex arrays: a stored body that owns
+// one (vertex_array.h) points at a copy of its vertices in the database's vertex pool, released
+// with the database.
 #include <cstddef>
 #include <cstring>
-#include <type_traits>
 
 #include "database/drawing_database.h"
 #include "database/dimension_block.h"
+#include "database/vertex_array.h"
 
 namespace dozevuv {
 
 namespace {
 
-// Points the body at a copy of its vertices in the database's pool; false only when the
-// memory cannot be had. No vertices give no array.
-template <typename Body>
-bool TakeVertexCopy(DrawingDatabase& database, void* body) {
-    auto* typed = static_cast<Body*>(body);
-    using Vertex = std::remove_pointer_t<decltype(typed->vertices)>;
-    if (typed->vertexCount == 0) {
-        typed->vertices = nullptr;
+// Points the body's vertex array, if it owns one, at a copy in the database's pool; false only
+// when the memory cannot be had. No vertices give no array.
+bool TakeVertexCopy(DrawingDatabase& database, const VertexArray& array) {
+    if (array.header == nullptr) return true;
+    if (array.count == 0) {
+        array.header->vertices = nullptr;
         return true;
     }
-    if (typed->vertices == nullptr) return false;
-    const std::size_t bytes = sizeof(Vertex) * typed->vertexCount;
-    void* copy = AllocateVertexBytes(database.vertices, bytes);
+    if (array.header->vertices == nullptr) return false;
+    void* copy = AllocateVertexBytes(database.vertices, array.Bytes());
     if (copy == nullptr) return false;
-    std::memcpy(copy, typed->vertices, bytes);
-    typed->vertices = static_cast<Vertex*>(copy);
+    std::memcpy(copy, array.header->vertices, array.Bytes());
+    array.header->vertices = copy;
     return true;
 }
 
@@ -53,26 +50,11 @@ EntityStore& StoreAt(DrawingDatabase& database, int blockIndex) {
 // a dimension's block change no byte that decides it. The store is taken only after the
 // dimension's block is built, since adding a block may move the block list.
 int StoreBody(DrawingDatabase& database, int blockIndex, EntityHeader& header, void* body, uint16_t length) {
-    bool copied = true;
-    switch (header.kind) {
-        case kKindPolyline:
-            copied = TakeVertexCopy<PolylineBody>(database, body);
-            break;
-        case kKindLeader:
-            copied = TakeVertexCopy<LeaderBody>(database, body);
-            break;
-        case kKindLwPolyline:
-            copied = TakeVertexCopy<LwPolylineBody>(database, body);
-            break;
-        case kKindDimension: {
-            auto& dimension = *static_cast<DimensionBody*>(body);
-            if (dimension.blockId == 0) EnsureDimensionBlock(database, header, dimension);
-            break;
-        }
-        default:
-            break;
+    if (!TakeVertexCopy(database, VertexArrayOf(header.kind, body))) return 0;
+    if (header.kind == kKindDimension) {
+        auto& dimension = *static_cast<DimensionBody*>(body);
+        if (dimension.blockId == 0) EnsureDimensionBlock(database, header, dimension);
     }
-    if (!copied) return 0;
     // A copy whose record is not stored stays in the pool until the database goes.
     EntityStore& store = StoreAt(database, blockIndex);
     if (!AppendRecord(store, header, body, length)) return 0;

@@ -1,9 +1,11 @@
 // Stored entity records: an EntityHeader followed directly by the body of its kind. Bodies are
-// plain data copied byte for byte in and out of a store; vertex arrays are the only pointers.
+// plain data copied byte for byte in and out of a store; vertex arrays are the only pointers,
+// each in the VertexArrayHeader of a body that owns one (vertex_array.h finds it by kind).
 #ifndef DOZEVUV_DATABASE_ENTITY_RECORDS_H
 #define DOZEVUV_DATABASE_ENTITY_RECORDS_H
 
 #include <cstdint>
+#include <type_traits>
 
 namespace dozevuv {
 
@@ -117,10 +119,24 @@ struct InsertBody {
     char blockName[kNameCapacity];  // filled only when blockId is 0; must stay the last field
 };
 
+// Where the vertex array of a body lies; the first field of every body that owns one. In a store
+// and in an entity prepared for storing it is the array's address (in a store: in the database's
+// vertex pool, released with the database). While a prepared record waits in a part of the
+// ENTITIES section read ahead on another thread, whose arrays lie in one byte run of the part,
+// it is the array's offset in that run: 64 bits, since a part's vertices may pass 4 GiB.
+union VertexArrayHeader {
+    const void* vertices;
+    uint64_t vertexOffset;
+};
+// As wide as the pointer it replaces, so the bodies keep their layout and sizes.
+static_assert(sizeof(VertexArrayHeader) == 8, "VertexArrayHeader is one address");
+
 struct PolylineBody {
-    PolylineVertex* vertices;  // owned by the stored record; released with the database
+    using Vertex = PolylineVertex;
+    VertexArrayHeader vertexArray;
     uint32_t vertexCount;
     uint16_t flags;
+    const Vertex* Vertices() const { return static_cast<const Vertex*>(vertexArray.vertices); }
 };
 
 struct DimensionBody {
@@ -152,16 +168,26 @@ struct MTextBody {
 };
 
 struct LeaderBody {
-    PlanarVertex* vertices;  // owned by the stored record
+    using Vertex = PlanarVertex;
+    VertexArrayHeader vertexArray;
     uint32_t vertexCount;
+    const Vertex* Vertices() const { return static_cast<const Vertex*>(vertexArray.vertices); }
 };
 
 struct LwPolylineBody {
-    PlanarVertex* vertices;  // owned by the stored record
+    using Vertex = PlanarVertex;
+    VertexArrayHeader vertexArray;
     uint32_t vertexCount;
     uint16_t flags;
     double constantWidth;
+    const Vertex* Vertices() const { return static_cast<const Vertex*>(vertexArray.vertices); }
 };
+
+// Stores and parts copy these bodies byte for byte, the header included, and keep their sizes.
+static_assert(std::is_trivially_copyable_v<PolylineBody> && std::is_trivially_copyable_v<LeaderBody> &&
+              std::is_trivially_copyable_v<LwPolylineBody>);
+static_assert(sizeof(PolylineBody) == 16 && sizeof(LeaderBody) == 16 && sizeof(LwPolylineBody) == 24,
+              "a vertex body changed its size");
 
 // A body buffer that holds any stored body (MTextBody is the largest), suitably aligned.
 union EntityBodyBuffer {

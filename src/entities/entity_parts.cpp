@@ -19,13 +19,13 @@
 #include <mutex>
 #include <new>
 #include <system_error>
-#include <utility>
 #include <thread>
 #include <variant>
 #include <vector>
 
 #include "database/drawing_database.h"
 #include "database/entity_store.h"
+#include "database/vertex_array.h"
 #include "groups/progress.h"
 #include "entities/entity_reader.h"
 #include "entities/storage_loop.h"
@@ -37,10 +37,10 @@ namespace {
 // One part, as its thread leaves it. The records lie back to back: the mark after the entity
 // (int64, a file position), the body's stored length (uint16), the header and the stored body,
 // block names included; an entity that stores nothing (HATCH) leaves only its mark and
-// kNothingStored, for its progress. A body's vertex array lies in vertices, and the body holds
-// its offset there in place of its address. A slot's buffers keep their memory from part to
-// part, so a part thread reuses what it allocated and nothing passes between the allocators of
-// different threads.
+// kNothingStored, for its progress. A body's vertex array lies in vertices, and the body's
+// VertexArrayHeader holds its vertexOffset there in place of its address. A slot's buffers
+// keep their memory from part to part, so a part thread reuses what it allocated and nothing
+// passes between the allocators of different threads.
 struct Part {
     int64_t index = 0;
     bool ready = false;
@@ -168,30 +168,18 @@ void Put(std::vector<unsigned char>& out, const Value& value) {
     out.insert(out.end(), bytes, bytes + sizeof value);
 }
 
-// The vertex array of a parsed POLYLINE, LWPOLYLINE or LEADER: (address, bytes); null otherwise.
-std::pair<const void*, std::size_t> VertexBytes(const ParsedEntityData& data) {
-    if (const auto* polyline = std::get_if<PolylineRecord>(&data)) {
-        return {polyline->vertices.data(), polyline->vertices.size() * sizeof(PolylineVertex)};
-    }
-    if (const auto* lwpolyline = std::get_if<LwPolylineRecord>(&data)) {
-        return {lwpolyline->vertices.data(), lwpolyline->vertices.size() * sizeof(PlanarVertex)};
-    }
-    if (const auto* leader = std::get_if<LeaderRecord>(&data)) {
-        return {leader->vertices.data(), leader->vertices.size() * sizeof(PlanarVertex)};
-    }
-    return {nullptr, 0};
-}
-
-// Appends the prepared record to the part, with a copy of its vertex array.
-void AppendPartRecord(Part& part, int64_t mark, PreparedEntity& prepared, const ParsedEntityData& data) {
+// Appends the prepared record to the part, with a copy of its vertex array; the body then holds
+// the copy's offset in the part's vertices, as the part's memory may move while it grows.
+void AppendPartRecord(Part& part, int64_t mark, PreparedEntity& prepared) {
     const uint16_t length = StoredBodyLength(prepared.header.kind, &prepared.body);
-    const auto [vertices, vertexBytes] = VertexBytes(data);
-    if (vertices != nullptr) {
-        // All three bodies begin with the vertex address.
-        const uintptr_t offset = part.vertices.size();
-        const auto* bytes = static_cast<const unsigned char*>(vertices);
-        part.vertices.insert(part.vertices.end(), bytes, bytes + vertexBytes);
-        std::memcpy(static_cast<void*>(&prepared.body), &offset, sizeof offset);
+    const VertexArray array = VertexArrayOf(prepared.header.kind, &prepared.body);
+    if (array.header != nullptr) {
+        const uint64_t offset = part.vertices.size();
+        if (array.count != 0) {
+            const auto* bytes = static_cast<const unsigned char*>(array.header->vertices);
+            part.vertices.insert(part.vertices.end(), bytes, bytes + array.Bytes());
+        }
+        array.header->vertexOffset = offset;
     }
     Put(part.records, mark);
     Put(part.records, length);
@@ -199,10 +187,6 @@ void AppendPartRecord(Part& part, int64_t mark, PreparedEntity& prepared, const 
     const auto* body = reinterpret_cast<const unsigned char*>(&prepared.body);
     part.records.insert(part.records.end(), body, body + length);
 }
-
-bool HasVertices(uint16_t kind) { return kind == kKindPolyline || kind == kKindLwPolyline || kind == kKindLeader; }
-static_assert(offsetof(PolylineBody, vertices) == 0 && offsetof(LeaderBody, vertices) == 0 &&
-              offsetof(LwPolylineBody, vertices) == 0);
 
 // The buffers of one part thread, and its reader, placed anew for every part.
 struct PartBuffers {
@@ -242,7 +226,7 @@ void ReadPart(const PartPlan& plan, const DrawingDatabase& database, PartQueue& 
                 break;
             }
             if (PrepareEntity(database, buffers->entity, buffers->data, buffers->prepared)) {
-                AppendPartRecord(part, reader->markPosition, buffers->prepared, buffers->data);
+                AppendPartRecord(part, reader->markPosition, buffers->prepared);
             } else {
                 Put(part.records, reader->markPosition);
                 Put(part.records, kNothingStored);
@@ -316,12 +300,8 @@ bool StorePart(DrawingDatabase& database, GroupReader& reader, const Part& part,
             continue;
         }
         if (stores) {
-            if (HasVertices(prepared.header.kind)) {
-                uintptr_t offset;
-                std::memcpy(&offset, &prepared.body, sizeof offset);
-                const unsigned char* vertices = part.vertices.data() + offset;
-                std::memcpy(static_cast<void*>(&prepared.body), &vertices, sizeof vertices);
-            }
+            const VertexArray array = VertexArrayOf(prepared.header.kind, &prepared.body);
+            if (array.header != nullptr) array.header->vertices = part.vertices.data() + array.header->vertexOffset;
             StorePrepared(database, 0, prepared);
         }
         reader.markPosition = mark;

@@ -120,20 +120,20 @@ bool PrepareEntity(const DrawingDatabase& database, const ParsedEntity& entity, 
                 return true;
             } else if constexpr (std::is_same_v<Record, PolylineRecord>) {
                 PolylineBody& body = Cleared(prepared.body.polyline);
-                body.vertices = const_cast<PolylineVertex*>(record.vertices.data());
+                body.vertexArray.vertices = record.vertices.data();
                 body.vertexCount = static_cast<uint32_t>(record.vertices.size());
                 body.flags = record.flags;
                 return true;
             } else if constexpr (std::is_same_v<Record, LwPolylineRecord>) {
                 LwPolylineBody& body = Cleared(prepared.body.lwpolyline);
-                body.vertices = const_cast<PlanarVertex*>(record.vertices.data());
+                body.vertexArray.vertices = record.vertices.data();
                 body.vertexCount = static_cast<uint32_t>(record.vertices.size());
                 body.flags = record.flags;
                 body.constantWidth = record.constantWidth;
                 return true;
             } else if constexpr (std::is_same_v<Record, LeaderRecord>) {
                 LeaderBody& body = Cleared(prepared.body.leader);
-                body.vertices = const_cast<PlanarVertex*>(record.vertices.data());
+                body.vertexArray.vertices = record.vertices.data();
                 body.vertexCount = static_cast<uint32_t>(record.vertices.size());
                 return true;
             } else {

@@ -84,13 +84,14 @@ void DrawSolidEntity(RenderContext& context, const SolidBody& solid, const Block
 }
 
 void DrawPolylineEntity(RenderContext& context, const PolylineBody& polyline, const BlockTransform& t) {
-    const uint32_t count = polyline.vertices != nullptr ? polyline.vertexCount : 0;
+    const PolylineVertex* vertices = polyline.Vertices();
+    const uint32_t count = vertices != nullptr ? polyline.vertexCount : 0;
     if (count < 2 || count > kMaxVertices) return;
     int* points = context.points.Reserve(std::size_t{count} + 1);
     if (points == nullptr) return;
     const PointMapper mapper(t, context.unitFactor);
     for (uint32_t i = 0; i < count; ++i) {
-        const double* position = polyline.vertices[i].position;
+        const double* position = vertices[i].position;
         Put(points, i, mapper.Map(position[0], position[1]));
     }
     int sent = static_cast<int>(count);
@@ -103,12 +104,13 @@ void DrawPolylineEntity(RenderContext& context, const PolylineBody& polyline, co
 }
 
 void DrawLwPolylineEntity(RenderContext& context, const LwPolylineBody& polyline, const BlockTransform& t) {
-    const uint32_t count = polyline.vertices != nullptr ? polyline.vertexCount : 0;
+    const PlanarVertex* vertices = polyline.Vertices();
+    const uint32_t count = vertices != nullptr ? polyline.vertexCount : 0;
     if (count > kMaxVertices) return;
     int* points = context.points.Reserve(std::size_t{count} + 1);
     if (points == nullptr) return;
     const PointMapper mapper(t, context.unitFactor);
-    for (uint32_t i = 0; i < count; ++i) Put(points, i, mapper.Map(polyline.vertices[i].x, polyline.vertices[i].y));
+    for (uint32_t i = 0; i < count; ++i) Put(points, i, mapper.Map(vertices[i].x, vertices[i].y));
     int sent = static_cast<int>(count);
     if ((polyline.flags & 1) != 0 && count >= 1) {
         points[2 * sent] = points[0];
@@ -125,20 +127,21 @@ void DrawLwPolylineEntity(RenderContext& context, const LwPolylineBody& polyline
 }
 
 void DrawLeaderEntity(RenderContext& context, const LeaderBody& leader, double arrowSize, const BlockTransform& t) {
-    const uint32_t count = leader.vertices != nullptr ? leader.vertexCount : 0;
+    const PlanarVertex* vertices = leader.Vertices();
+    const uint32_t count = vertices != nullptr ? leader.vertexCount : 0;
     if (count > kMaxVertices) return;
     // Three pairs at least: the arrowhead reuses the buffer once the line has been sent.
     int* points = context.points.Reserve(count < 2 ? 3 : std::size_t{count} + 1);
     if (points == nullptr) return;
     const PointMapper mapper(t, context.unitFactor);
-    for (uint32_t i = 0; i < count; ++i) Put(points, i, mapper.Map(leader.vertices[i].x, leader.vertices[i].y));
+    for (uint32_t i = 0; i < count; ++i) Put(points, i, mapper.Map(vertices[i].x, vertices[i].y));
     context.sink->DrawPolyline(static_cast<int>(count), points);
     if (arrowSize == 0.0 || count < 2) return;
 
     // The arrowhead is built in the leader's own coordinates and mapped like its vertices, so
     // it turns and scales with the leader and keeps its tip on the first vertex.
-    const PlanarVertex& tip = leader.vertices[0];
-    const PlanarVertex& next = leader.vertices[1];
+    const PlanarVertex& tip = vertices[0];
+    const PlanarVertex& next = vertices[1];
     const double direction = std::atan2(next.y - tip.y, next.x - tip.x);
     const double upper = direction + kLeaderArrowHalfAngle;
     const double lower = direction - kLeaderArrowHalfAngle;

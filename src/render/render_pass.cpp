@@ -6,6 +6,7 @@
 
 #include "base/limits.h"
 #include "base/text.h"
+#include "database/vertex_array.h"
 #include "dozevuv/sink.h"
 #include "render/aci_palette.h"
 #include "render/entity_geometry.h"
@@ -29,12 +30,10 @@ int64_t TextWork(const char (&text)[N]) {
 // What drawing the entity costs against the block-work budget.
 int64_t BlockWork(const EntityHeader& header, const void* body) {
     switch (header.kind) {
-        case kKindPolyline: return 1 + static_cast<int64_t>(static_cast<const PolylineBody*>(body)->vertexCount);
-        case kKindLwPolyline: return 1 + static_cast<int64_t>(static_cast<const LwPolylineBody*>(body)->vertexCount);
-        case kKindLeader: return 1 + static_cast<int64_t>(static_cast<const LeaderBody*>(body)->vertexCount);
         case kKindText: return 1 + TextWork(static_cast<const TextBody*>(body)->text);
         case kKindMText: return 1 + TextWork(static_cast<const MTextBody*>(body)->text);
-        default: return 1;
+        // A kind with vertices costs 1 plus their count; one without has none.
+        default: return 1 + static_cast<int64_t>(VertexArrayOf(header.kind, body).count);
     }
 }
 
