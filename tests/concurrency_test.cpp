@@ -1,17 +1,21 @@
 // Reads on several threads at once: eight threads, each on its own context and drawing, with SHX
 // and TrueType text, send exactly the calls that a read of the same file alone sends. Run under
-// the thread sanitizer this also shows that no state is shared between reads.
+// the thread sanitizer this also shows that no state is shared between reads, and that the
+// threads a read starts have ended when RunTasks returns.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <barrier>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "hostile_reads.h"
 #include "dozevuv/dozevuv.h"
+#include "platform/threads.h"
 
 namespace dozevuv {
 namespace {
@@ -76,6 +80,35 @@ TEST(ConcurrentReads, EachThreadSendsTheCallsOfASequentialRead) {
             EXPECT_TRUE(seen[t][round].calls == expected[t]) << kDrawings[t] << " round " << round;
         }
     }
+}
+
+TEST(RunTasks, EveryTaskRunsOnceAndHasEndedWhenItReturns) {
+    for (const std::size_t count : {0u, 1u, 5u}) {
+        // Each task writes its own slot, read here after the return: a thread not joined by then
+        // is a data race.
+        std::vector<int> runs(count, 0);
+        std::size_t seen = count + 1;
+        const auto task = [&](std::size_t k) { ++runs[k]; };
+        const auto onCaller = [&](std::size_t started) { seen = started; };
+        EXPECT_EQ(RunTasks(count, task, onCaller), count);
+        EXPECT_EQ(seen, count);
+        EXPECT_EQ(runs, std::vector<int>(count, 1));
+    }
+}
+
+TEST(RunTasks, JoinsItsThreadsWhenTheCallersTaskThrows) {
+    std::atomic<bool> release{false};
+    std::vector<int> done(3, 0);
+    const auto task = [&](std::size_t k) {
+        while (!release.load()) std::this_thread::yield();
+        done[k] = 1;
+    };
+    const auto onCaller = [&](std::size_t) {
+        release = true;
+        throw std::runtime_error("stop");
+    };
+    EXPECT_THROW(RunTasks(done.size(), task, onCaller), std::runtime_error);
+    EXPECT_EQ(done, std::vector<int>(3, 1));
 }
 
 }  // namespace

@@ -84,10 +84,9 @@ Read ReadWith(const std::string& path, PartShape shape) {
     std::unique_ptr<GroupReader> reader = OpenGroupReader(path.c_str());
     EXPECT_NE(reader, nullptr);
     if (!reader) return {};
-    reader->entityShape = shape;
     DatabaseHandle database = CreateDatabase();
     RecordingSink sink;
-    ParseDxf(*database, *reader, &sink);
+    ParseDxf(*database, *reader, &sink, {kReadAlone.search, shape});
     Read read{Contents(*database), sink.Progress(), reader->position, reader->sectionState, reader->vertexBudget};
     CloseGroupReader(reader);
     return read;
@@ -260,7 +259,7 @@ TEST(EntityParts, DeclinesWhatIsTooShortOrHasNoThreads) {
     for (const Case& c : cases) {
         std::unique_ptr<GroupReader> reader = OpenGroupReader(file.c_str());
         ASSERT_NE(reader, nullptr);
-        reader->entityShape = c.shape;
+        reader->shape.entities = c.shape;
         DatabaseHandle database = CreateDatabase();
         uint32_t kind = RecognizeSection(*reader);
         while (kind != kSectionEntities && kind != kSectionNone) kind = RecognizeSection(*reader);

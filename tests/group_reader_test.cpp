@@ -1,5 +1,6 @@
 // Group reader: line ends, cut lines, pairs, the mark inside and outside the window, FindPair.
 #include "groups/group_reader.h"
+#include "groups/pair_search.h"
 
 #include <gtest/gtest.h>
 
@@ -638,8 +639,8 @@ void ExpectSearchInPartsLikeAlone(const std::string& path, int32_t aloneBytes, i
     auto inParts = OpenGroupReader(path.c_str());
     ASSERT_NE(alone, nullptr);
     ASSERT_NE(inParts, nullptr);
-    alone->searchShape.threads = 1;
-    inParts->searchShape = {4, aloneBytes, partBytes};
+    alone->shape = kReadAlone;
+    inParts->shape.search = {4, aloneBytes, partBytes};
     GroupPair pair{};
     GroupPair other{};
     ReadPair(*alone, pair);
@@ -717,6 +718,24 @@ TEST(GroupReaderTest, FindPairInLongPartsFindsWhatItFindsAlone) {
     }
 }
 
+TEST(ReadShape, FollowsTheProcessorCount) {
+    // Searches count the calling thread, the entities' parts the threads beside it; a count the
+    // system cannot tell (0) reads alone.
+    struct Case {
+        unsigned processors;
+        int searchThreads;
+        int entityThreads;
+    };
+    const Case cases[] = {{0, 1, 0}, {1, 1, 0}, {2, 2, 1}, {4, 4, 3}, {5, 4, 4}, {7, 4, 6}, {64, 4, 6}};
+    for (const Case& c : cases) {
+        const ReadShape shape = ReadShapeFor(c.processors);
+        EXPECT_EQ(shape.search.threads, c.searchThreads) << c.processors;
+        EXPECT_EQ(shape.entities.threads, c.entityThreads) << c.processors;
+        EXPECT_EQ(shape.search.aloneBytes, kSearchAloneBytes);
+        EXPECT_EQ(shape.entities.partBytes, kEntityPartBytes);
+    }
+}
+
 TEST(GroupReaderTest, FindPairInPartsOfAShortenedFile) {
     // The file loses its end after it was opened: the parts come up short, and the search reads
     // the rest through its window, where the file ends as far as it reads.
@@ -728,8 +747,8 @@ TEST(GroupReaderTest, FindPairInPartsOfAShortenedFile) {
     auto inParts = OpenGroupReader(file.c_str());
     ASSERT_NE(alone, nullptr);
     ASSERT_NE(inParts, nullptr);
-    alone->searchShape.threads = 1;
-    inParts->searchShape = {4, 0, 1000};
+    alone->shape = kReadAlone;
+    inParts->shape.search = {4, 0, 1000};
     std::filesystem::resize_file(file.path(), 150000);
     EXPECT_EQ(FindPair(*inParts, 0, "TABLE"), 0);
     EXPECT_EQ(FindPair(*alone, 0, "TABLE"), 0);

@@ -57,20 +57,20 @@ std::string WithEnds(const std::string& lf, const std::string& form) {
 }
 
 // Every host call of reading and drawing the file as qvReadFile does with the settings' defaults:
-// with the shapes OpenGroupReader sets, or with searches and ENTITIES in parts of about a
-// fiftieth of the file on threads, whatever its size.
+// all on the calling thread, or with searches and ENTITIES in parts of about a fiftieth of the
+// file on threads, whatever its size.
 std::vector<std::string> Trace(const std::string& path, bool inParts) {
     RecordingSink sink;
     std::unique_ptr<GroupReader> reader = OpenGroupReader(path.c_str());
     EXPECT_NE(reader, nullptr);
     if (!reader) return {};
+    ReadShape shape = kReadAlone;
     if (inParts) {
         const auto partBytes = static_cast<int32_t>(reader->fileSize / 50 + 61);
-        reader->searchShape = {4, 0, partBytes};
-        reader->entityShape = {3, 0, partBytes};
+        shape = {{4, 0, partBytes}, {3, 0, partBytes}};
     }
     DatabaseHandle database = CreateDatabase();
-    ParseDxf(*database, *reader, &sink);
+    ParseDxf(*database, *reader, &sink, shape);
     CloseGroupReader(reader);
     RenderContext render{};
     render.sink = &sink;

@@ -18,8 +18,6 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <variant>
 #include <vector>
 
@@ -30,6 +28,7 @@
 #include "entities/entity_reader.h"
 #include "entities/storage_loop.h"
 #include "platform/offset_reads.h"
+#include "platform/threads.h"
 
 namespace dozevuv {
 namespace {
@@ -358,7 +357,7 @@ void StoreInOrder(DrawingDatabase& database, GroupReader& reader, const PartPlan
 }  // namespace
 
 bool StoreEntitiesInParts(DrawingDatabase& database, GroupReader& reader) {
-    const PartShape& shape = reader.entityShape;
+    const PartShape& shape = reader.shape.entities;
     if (shape.threads < 1 || shape.partBytes < 1 || reader.sectionState != kSectionEntities) return false;
     const int64_t rest = reader.fileSize - reader.position;
     if (rest < shape.aloneBytes) return false;
@@ -371,40 +370,32 @@ bool StoreEntitiesInParts(DrawingDatabase& database, GroupReader& reader) {
     std::unique_ptr<PartQueue> queue;
     std::unique_ptr<StorageBuffers> buffers;
     std::vector<std::unique_ptr<OffsetReader>> sources;
-    std::vector<std::thread> threads;
     try {
         queue = std::make_unique<PartQueue>(plan.partCount, 2 * threadCount);
         buffers = std::make_unique<StorageBuffers>();
         for (std::size_t k = 0; k < threadCount; ++k) sources.push_back(std::make_unique<OffsetReader>(reader.file.get()));
-        threads.reserve(threadCount);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    // The part threads end before this returns, however it returns, and until then no table
-    // takes a record.
+    // Until the part threads have ended, however this returns, no table takes a record.
     database.tablesShared = 1;
-    const struct Joiner {
+    const struct TablesShared {
         DrawingDatabase& database;
-        PartQueue& queue;
-        std::vector<std::thread>& threads;
-        ~Joiner() {
-            queue.StopReading();
-            queue.Stop();
-            for (std::thread& thread : threads) thread.join();
-            database.tablesShared = 0;
-        }
-    } joiner{database, *queue, threads};
-    for (std::size_t k = 0; k < threadCount; ++k) {
-        try {
-            threads.emplace_back(ReadParts, std::cref(plan), std::cref(*sources[k]), std::cref(database),
-                                 std::ref(*queue));
-        } catch (const std::system_error&) {
-            break;  // the threads started read every part
-        }
-    }
-    if (threads.empty()) return false;
-    StoreInOrder(database, reader, plan, *queue, *buffers);
-    return true;
+        ~TablesShared() { database.tablesShared = 0; }
+    } tablesShared{database};
+    const auto readParts = [&](std::size_t k) { ReadParts(plan, *sources[k], database, *queue); };
+    // The threads started read every part; with none, nothing is read here either.
+    const auto storeInOrder = [&](std::size_t started) {
+        const struct Stopper {
+            PartQueue& queue;
+            ~Stopper() {
+                queue.StopReading();
+                queue.Stop();
+            }
+        } stopper{*queue};
+        if (started > 0) StoreInOrder(database, reader, plan, *queue, *buffers);
+    };
+    return RunTasks(threadCount, readParts, storeInOrder) > 0;
 }
 
 }  // namespace dozevuv

@@ -12,7 +12,7 @@ namespace dozevuv {
 struct DrawingDatabase;
 
 // Stores the entities of the ENTITIES section the reader stands in, into model space, as
-// StoreEntities does. False, with nothing read, when the reader's entityShape has no threads,
+// StoreEntities does. False, with nothing read, when the reader's shape.entities has no threads,
 // the rest of the file is shorter than its aloneBytes or two parts, or no thread could be had.
 bool StoreEntitiesInParts(DrawingDatabase& database, GroupReader& reader);
 

@@ -1,9 +1,9 @@
 // GroupReader: the only code that touches the DXF file during a read. It delivers groups
 // through a window of limits::kWindowSize bytes with one mark to come back to, and carries the state of
 // one read: the section, table and block being read, the current pair of the entity
-// readers, and the progress reported so far. One reader serves one read on one thread; a
-// search that reads a long way reads the rest of the file on threads of its own as well, all
-// joined before it returns.
+// readers, the progress reported so far and the read's shape. One reader serves one read on
+// one thread; a search that reads a long way (pair_search.h) reads the rest of the file on
+// threads of its own as well, all joined before it returns.
 #ifndef DOZEVUV_GROUPS_GROUP_READER_H
 #define DOZEVUV_GROUPS_GROUP_READER_H
 
@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "base/limits.h"
+#include "groups/read_shape.h"
 
 class IReaderSink;
 
@@ -21,25 +22,6 @@ class OffsetReader;
 
 inline constexpr int kCodeLineCapacity = 1024;
 inline constexpr int kValueCapacity = 2048;
-// How a long stretch of the file is read in parts on threads of its own: once aloneBytes are
-// read (or left) through the window, in parts of partBytes on up to threads threads.
-struct PartShape {
-    int threads;
-    int32_t aloneBytes;
-    int32_t partBytes;
-};
-// The search shape OpenGroupReader sets, for a search that reads a long way without finding its
-// pair (threads count the calling one): a few threads, after what most searches never pass, in
-// parts worth a thread's start.
-inline constexpr unsigned kMaxSearchThreads = 4;
-inline constexpr int32_t kSearchAloneBytes = 8 * limits::kWindowSize;
-inline constexpr int32_t kSearchPartBytes = 2 << 20;
-// The entity shape, for the rest of the file from the start of an ENTITIES section (threads
-// read beside the calling one): parts small enough that those read ahead stay a small share of
-// what the drawing takes in memory.
-inline constexpr unsigned kMaxEntityThreads = 6;
-inline constexpr int32_t kEntityAloneBytes = 1 << 20;
-inline constexpr int32_t kEntityPartBytes = 128 << 10;
 
 // SectionKind, as kept in sectionState.
 enum SectionKind : uint32_t {
@@ -94,13 +76,12 @@ struct GroupReader {
     // whether any count would have been refused with less.
     int64_t lowestVertexBudget;
     // How the searches of this read go through a long rest of the file, and how the entities of
-    // a long ENTITIES section are read.
-    PartShape searchShape;
-    PartShape entityShape;
+    // a long ENTITIES section are read: kReadAlone until the section driver sets the read's.
+    ReadShape shape;
 };
 
-// Opens the file ("rb") and fills the first window; null when it cannot be opened or is no
-// regular file (a pipe, device or folder), which is refused at once. A read that yields fewer
+// Opens the file ("rb") and fills the first window, with the shape kReadAlone; null when it
+// cannot be opened or is no regular file (a pipe, device or folder), which is refused at once. A read that yields fewer
 // bytes than the file's size (read error) ends the file there.
 std::unique_ptr<GroupReader> OpenGroupReader(const char* path);
 // A reader of part of the file for another thread: reads through source, stands at position in
@@ -138,9 +119,6 @@ inline int MarkPosition(GroupReader& reader) {
 }
 // Returns to the remembered position; returns 1.
 int RestorePosition(GroupReader& reader);
-// Searches forward for the exact pair; 1 with the position after it, else 0 with the
-// position back where the search began.
-int FindPair(GroupReader& reader, int code, const char* value);
 uint32_t GetSectionState(const GroupReader& reader);
 
 }  // namespace dozevuv

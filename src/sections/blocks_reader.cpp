@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "groups/numbers.h"
+#include "groups/pair_search.h"
 #include "base/text.h"
 #include "database/drawing_database.h"
 #include "entities/name_lookup.h"

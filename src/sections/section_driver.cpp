@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "database/drawing_database.h"
+#include "groups/pair_search.h"
+#include "platform/threads.h"
 #include "sections/blocks_reader.h"
 #include "sections/header_reader.h"
 #include "sections/tables_reader.h"
@@ -69,11 +71,14 @@ void ParseDxf(DrawingDatabase& database, const char* path, IReaderSink* sink) {
     if (!path) return;
     std::unique_ptr<GroupReader> reader = OpenGroupReader(path);
     if (!reader) return;
-    ParseDxf(database, *reader, sink);
+    // The processors do not change while the process runs: asked once.
+    static const ReadShape machineShape = ReadShapeFor(ProcessorCount());
+    ParseDxf(database, *reader, sink, machineShape);
     CloseGroupReader(reader);
 }
 
-void ParseDxf(DrawingDatabase& database, GroupReader& reader, IReaderSink* sink) {
+void ParseDxf(DrawingDatabase& database, GroupReader& reader, IReaderSink* sink, const ReadShape& shape) {
+    reader.shape = shape;
     reader.progressSink = sink;
     reader.highestReported = 0;
     database.sourceSize = static_cast<uint64_t>(reader.fileSize);

@@ -13,11 +13,12 @@ namespace dozevuv {
 struct DrawingDatabase;
 
 // Fills the database from the file; sends rising SetProgress values and a final 100 to sink
-// (which may be null). Reads nothing when the file cannot be opened.
+// (which may be null). Reads nothing when the file cannot be opened. The read's shape is that
+// of the machine, ReadShapeFor(ProcessorCount()).
 void ParseDxf(DrawingDatabase& database, const char* path, IReaderSink* sink);
-// The same through a reader opened on the file (OpenGroupReader) and not read from yet; the
-// caller closes it.
-void ParseDxf(DrawingDatabase& database, GroupReader& reader, IReaderSink* sink);
+// The same through a reader opened on the file (OpenGroupReader) and not read from yet, in the
+// shape given, which the reader keeps; the caller closes it.
+void ParseDxf(DrawingDatabase& database, GroupReader& reader, IReaderSink* sink, const ReadShape& shape);
 // Finds the next (0, "SECTION") and its name; the SectionKind, 0 when there is none.
 uint32_t RecognizeSection(GroupReader& reader);
 
