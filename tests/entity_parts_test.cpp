@@ -92,9 +92,12 @@ Read ReadWith(const std::string& path, PartShape shape) {
     return read;
 }
 
-void ExpectSameAsAlone(const std::string& path, const std::string& name) {
+const std::vector<PartShape> kShapes = {{1, 0, 97}, {3, 0, 61}, {4, 0, 256}, {2, 0, 1500}};
+
+void ExpectSameAsAlone(const std::string& path, const std::string& name,
+                       const std::vector<PartShape>& shapes = kShapes) {
     const Read alone = ReadWith(path, {0, 0, 1});
-    for (const PartShape shape : {PartShape{1, 0, 97}, PartShape{3, 0, 61}, PartShape{4, 0, 256}, PartShape{2, 0, 1500}}) {
+    for (const PartShape shape : shapes) {
         SCOPED_TRACE(name + ": " + std::to_string(shape.threads) + " threads, parts of " +
                      std::to_string(shape.partBytes));
         const Read inParts = ReadWith(path, shape);
@@ -242,6 +245,17 @@ TEST(EntityParts, RealDrawingsReadAsOneEntityAfterAnother) {
                              "netdxf_sample.dxf", "skymakerolof_supported_entities.dxf", "ezdxf_small_r13.dxf"}) {
         ExpectSameAsAlone(DataPath(name), name);
     }
+}
+
+TEST(EntityParts, EntitiesAfterTheEndOfTheSectionStayUnread) {
+    // Entities follow an ENDSEC that no SECTION follows. Read alone, the section ends with the
+    // entity before the ENDSEC; a part that begins at the first entity after it begins where
+    // that entity's reading ends, and must not be stored. Every part size puts a part's start
+    // at each line of the file in turn.
+    std::vector<PartShape> shapes;
+    for (int32_t partBytes = 20; partBytes <= 120; ++partBytes) shapes.push_back({2, 0, partBytes});
+    ExpectSameAsAlone(DataPath("regressions/entities-after-the-end-of-their-section.dxf"), "entities after ENDSEC",
+                      shapes);
 }
 
 TEST(EntityParts, DeclinesWhatIsTooShortOrHasNoThreads) {

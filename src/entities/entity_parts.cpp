@@ -343,7 +343,9 @@ void StoreInOrder(DrawingDatabase& database, GroupReader& reader, const PartPlan
             const bool more = StoreEntitiesUntil(database, reader, 0, target, buffers);
             at = reader.position;
             // With no part left the target is beyond every position: only the section's end stops.
-            if (!more) return;
+            // The entity that ends the section may end where a part begins (entities that follow
+            // an ENDSEC without a SECTION): the section is over all the same.
+            if (!more || reader.sectionState != plan.sectionState) return;
         }
         if (Continues(*part, plan, reader, at) && StorePart(database, reader, *part, plan, at, buffers)) {
             at = part->next;
