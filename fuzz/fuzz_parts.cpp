@@ -53,9 +53,10 @@ Shapes ShapesOf(const uint8_t* data, std::size_t size) {
     return shapes;
 }
 
-// What the tests compare cheaply: every store's size, record count and records by kind, the
-// vertices of its records, and a hash of its records' bytes with each vertex array hashed by
-// its contents in place of its address.
+// The facts of a database that are cheap to compare, one line each: the table sizes, the ids,
+// and of every store its size, record count, records by kind, the vertices of its records and a
+// hash of its records' bytes with each vertex array hashed by its contents in place of its
+// address (the addresses differ from read to read).
 class DatabaseFacts {
 public:
     explicit DatabaseFacts(std::vector<std::string>& lines) : lines_(lines) {}
