@@ -18,6 +18,7 @@
 #include "database/entity_store.h"
 #include "fuzz_file.h"
 #include "groups/group_reader.h"
+#include "groups/read_shape.h"
 #include "render/render_context.h"
 #include "render/render_pass.h"
 #include "sections/section_driver.h"
@@ -26,16 +27,11 @@
 namespace dozevuv {
 namespace {
 
-struct Shapes {
-    PartShape entity;
-    PartShape search;
-};
-
-// The shapes of the read in parts, from the input's bytes, so that an input saved by libFuzzer
+// The shape of the read in parts, from the input's bytes, so that an input saved by libFuzzer
 // reads again as it did: 1 to 4 entity threads and 2 to 4 search threads (the calling one
 // counted), each shape reading nothing or up to 255 bytes alone first, in parts of 61 to 572
 // bytes.
-Shapes ShapesOf(const uint8_t* data, std::size_t size) {
+ReadShape ShapeOf(const uint8_t* data, std::size_t size) {
     uint64_t hash = 14695981039346656037u;
     for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211u;
     const auto take = [&hash](uint64_t range) {
@@ -43,14 +39,14 @@ Shapes ShapesOf(const uint8_t* data, std::size_t size) {
         hash /= range;
         return value;
     };
-    Shapes shapes{};
-    shapes.entity.threads = 1 + take(4);
-    shapes.entity.aloneBytes = take(2) == 0 ? 0 : take(256);
-    shapes.entity.partBytes = 61 + take(512);
-    shapes.search.threads = 2 + take(3);
-    shapes.search.aloneBytes = take(2) == 0 ? 0 : take(256);
-    shapes.search.partBytes = 61 + take(512);
-    return shapes;
+    ReadShape shape{};
+    shape.entities.threads = 1 + take(4);
+    shape.entities.aloneBytes = take(2) == 0 ? 0 : take(256);
+    shape.entities.partBytes = 61 + take(512);
+    shape.search.threads = 2 + take(3);
+    shape.search.aloneBytes = take(2) == 0 ? 0 : take(256);
+    shape.search.partBytes = 61 + take(512);
+    return shape;
 }
 
 // The facts of a database that are cheap to compare, one line each: the table sizes, the ids,
@@ -121,21 +117,14 @@ private:
 
 // The lines of one read and render: the host calls, then the reader's end state and the
 // database's facts.
-std::vector<std::string> ReadAndDraw(const std::string& path, const Shapes* shapes) {
+std::vector<std::string> ReadAndDraw(const std::string& path, const ReadShape& shape) {
     std::vector<std::string> lines;
     TraceSink sink([&lines](const std::string& line) { lines.push_back(line); });
     std::unique_ptr<GroupReader> reader = OpenGroupReader(path.c_str());
     if (!reader) __builtin_trap();
-    if (shapes) {
-        reader->entityShape = shapes->entity;
-        reader->searchShape = shapes->search;
-    } else {
-        reader->entityShape.threads = 0;
-        reader->searchShape.threads = 1;
-    }
     DatabaseHandle database = CreateDatabase();
     if (!database) __builtin_trap();
-    ParseDxf(*database, *reader, &sink);
+    ParseDxf(*database, *reader, &sink, shape);
     const std::string end = "reader at " + std::to_string(reader->position) + " section " +
                             std::to_string(reader->sectionState) + " budget " + std::to_string(reader->vertexBudget) +
                             " lowest " + std::to_string(reader->lowestVertexBudget);
@@ -165,12 +154,12 @@ void PrintShape(const char* name, const PartShape& shape) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace dozevuv;
     const std::string& path = fuzz::WriteInput(data, size);
-    const Shapes shapes = ShapesOf(data, size);
-    const std::vector<std::string> alone = ReadAndDraw(path, nullptr);
-    const std::vector<std::string> inParts = ReadAndDraw(path, &shapes);
+    const ReadShape shape = ShapeOf(data, size);
+    const std::vector<std::string> alone = ReadAndDraw(path, kReadAlone);
+    const std::vector<std::string> inParts = ReadAndDraw(path, shape);
     if (alone == inParts) return 0;
-    PrintShape("entity", shapes.entity);
-    PrintShape("search", shapes.search);
+    PrintShape("entity", shape.entities);
+    PrintShape("search", shape.search);
     const auto [a, b] = std::mismatch(alone.begin(), alone.end(), inParts.begin(), inParts.end());
     std::fprintf(stderr, "line %zu differs\nalone:    %s\nin parts: %s\n", static_cast<std::size_t>(a - alone.begin()),
                  a != alone.end() ? a->c_str() : "(none)", b != inParts.end() ? b->c_str() : "(none)");
