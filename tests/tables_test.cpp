@@ -2,6 +2,7 @@
 // styles out.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -168,6 +169,25 @@ TEST(Tables, HandlesCompareAsHexadecimalNumbers) {
     EXPECT_FALSE(HandlesEqual("10", "16"));
     EXPECT_FALSE(HandlesEqual("0", "00"));  // the null handle names nothing
     EXPECT_FALSE(HandlesEqual("", ""));
+}
+
+// In a Turkish locale the C library's lower case of I is a dotless i (or I itself in UTF-8), so
+// a locale-dependent comparison would tell "1I" from "1i". Handles pair up by ASCII case alone.
+TEST(Tables, HandlesCompareAlikeInATurkishLocale) {
+    const std::string hostLocale = std::setlocale(LC_CTYPE, nullptr);
+    const char* turkish = nullptr;
+    for (const char* name : {"tr_TR.UTF-8", "tr_TR.utf8", "tr_TR.ISO-8859-9", "tr_TR"}) {
+        if (std::setlocale(LC_CTYPE, name)) {
+            turkish = name;
+            break;
+        }
+    }
+    if (!turkish) GTEST_SKIP() << "no Turkish locale is installed";
+    const bool upperMatchesLower = HandlesEqual("1I", "1i");
+    const bool lowerMatchesUpper = HandlesEqual("2i", "2I");
+    std::setlocale(LC_CTYPE, hostLocale.c_str());
+    EXPECT_TRUE(upperMatchesLower) << turkish;
+    EXPECT_TRUE(lowerMatchesUpper) << turkish;
 }
 
 TEST(Tables, RefusedAndOddRecordsDoNotStopTheTable) {

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <string_view>
 
+#include "base/ascii.h"
 #include "base/text.h"
 #include "platform/regular_file.h"
 
@@ -14,8 +16,7 @@ namespace dozevuv {
 
 namespace {
 
-constexpr char kUnifontSignature[] = "autocad-86 unifont";
-constexpr std::size_t kUnifontSignatureLength = sizeof(kUnifontSignature) - 1;
+constexpr std::string_view kUnifontSignature = "autocad-86 unifont";
 // Unifont header: 25 bytes of text and end-of-file mark, the shape count (u32), then the length
 // of the font information block (u16) and the block itself.
 constexpr std::size_t kUnifontInfoLengthOffset = 29;
@@ -52,13 +53,9 @@ private:
 };
 
 bool HasUnifontSignature(const std::vector<uint8_t>& bytes, std::size_t fileSize) {
-    if (fileSize < kUnifontSignatureLength) return false;
-    for (std::size_t i = 0; i < kUnifontSignatureLength; ++i) {
-        uint8_t c = bytes[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<uint8_t>(c - 'A' + 'a');
-        if (c != static_cast<uint8_t>(kUnifontSignature[i])) return false;
-    }
-    return true;
+    if (fileSize < kUnifontSignature.size()) return false;
+    const std::string_view start(reinterpret_cast<const char*>(bytes.data()), kUnifontSignature.size());
+    return EqualsIgnoringAsciiCase(start, kUnifontSignature);
 }
 
 // Unifont entries are (shape number u16, definition length u16, definition); the definition

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "base/ascii.h"
 #include "base/text.h"
 
 namespace dozevuv {
@@ -18,15 +19,6 @@ namespace {
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringCase(const char* a, const char* b) {
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (AsciiLower(*a) != AsciiLower(*b)) return false;
-    }
-    return *a == *b;
-}
 
 }  // namespace
 
@@ -41,7 +33,7 @@ bool FindNameIgnoringCase(const char* folder, const char* name, char* found, std
     if (!dir) return false;
     const bool needsSeparator = !IsPathSeparator(directory.back());
     while (const dirent* entry = readdir(dir.get())) {
-        if (!EqualIgnoringCase(entry->d_name, name)) continue;
+        if (!EqualsIgnoringAsciiCase(entry->d_name, name)) continue;
         // A directory or a dangling link of the right name is no font; keep looking.
         std::string candidate = directory;
         if (needsSeparator) candidate += kPathSeparator;

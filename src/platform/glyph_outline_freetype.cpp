@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ascii.h"
 #include "platform/cp1252.h"
 #include "platform/glyph_outline.h"
 #include "platform/outline_records.h"
@@ -43,24 +44,12 @@ constexpr MetricAlias kMetricAliases[] = {
     {"Courier New", {"Liberation Mono", "Cousine"}},
 };
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 bool FamilySatisfies(std::string_view requested, std::string_view family) {
-    if (EqualsIgnoringCase(requested, family)) return true;
+    if (EqualsIgnoringAsciiCase(requested, family)) return true;
     for (const MetricAlias& entry : kMetricAliases) {
-        if (!EqualsIgnoringCase(entry.face, requested)) continue;
+        if (!EqualsIgnoringAsciiCase(entry.face, requested)) continue;
         for (std::string_view alias : entry.alias) {
-            if (EqualsIgnoringCase(alias, family)) return true;
+            if (EqualsIgnoringAsciiCase(alias, family)) return true;
         }
     }
     return false;

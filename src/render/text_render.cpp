@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/ascii.h"
 #include "base/host_units.h"
 #include "base/text.h"
 #include "platform/font_file.h"
@@ -42,15 +43,8 @@ struct TextJob {
     bool mtext;
 };
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
-    if (text.size() < suffix.size()) return false;
-    const std::string_view tail = text.substr(text.size() - suffix.size());
-    for (std::size_t i = 0; i < suffix.size(); ++i) {
-        if (AsciiLower(tail[i]) != AsciiLower(suffix[i])) return false;
-    }
-    return true;
+    return text.size() >= suffix.size() && EqualsIgnoringAsciiCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
 // The body's text up to its terminator or the end of its buffer, whichever comes first.

@@ -2,11 +2,11 @@
 // its linetype is unknown; a dimension style finds its text style by handle, then by name.
 #include "sections/tables_reader.h"
 
-#include <cctype>
 #include <cstring>
 
 #include "groups/numbers.h"
 #include "groups/pair_search.h"
+#include "base/ascii.h"
 #include "base/text.h"
 #include "database/drawing_database.h"
 #include "entities/name_lookup.h"
@@ -129,7 +129,7 @@ bool HandlesEqual(const char* a, const char* b) {
     while (*b == '0') ++b;
     if (*a == '\0' || *b == '\0') return false;
     for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
+        if (AsciiLower(*a) != AsciiLower(*b)) return false;
     }
     return *a == *b;
 }

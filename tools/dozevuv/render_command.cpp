@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "base/ascii.h"
 #include "command.h"
 #include "extents_sink.h"
 #include "output_file.h"
@@ -36,8 +37,7 @@ constexpr OptionSpec kRenderOptions[] = {
 
 bool FormatOf(const std::string& path, PictureFormat& format) {
     std::string extension = std::filesystem::path(path).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); });
+    std::transform(extension.begin(), extension.end(), extension.begin(), AsciiLower);
     if (extension == ".svg") format = PictureFormat::kSvg;
     else if (extension == ".png") format = PictureFormat::kPng;
     else if (extension == ".pdf") format = PictureFormat::kPdf;
