@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "input_file.h"
+#include "dozevuv/dozevuv.h"
 #include "dozevuv/sink.h"
 
 namespace dozevuv::cli {
@@ -36,7 +37,7 @@ struct OptionSpec {
 // The shared reading options: --unit inch|mm, --fonts DIR, --default-font NAME, --progress.
 struct ReadOptions {
     bool unitGiven = false;
-    int unit = 0;  // QV_UNIT_INCH or QV_UNIT_MM
+    int unit = QV_UNIT_INCH;  // or QV_UNIT_MM
     bool fontFolderGiven = false;
     std::string fontFolder;
     bool defaultFontGiven = false;

@@ -106,9 +106,9 @@ bool FitsSetting(std::string_view name, const char* what, const std::string& val
 bool SetReadOption(ReadOptions& read, std::string_view name, const std::string& value, std::string& message) {
     if (name == "--unit") {
         if (value == "inch") {
-            read.unit = 0;
+            read.unit = QV_UNIT_INCH;
         } else if (value == "mm") {
-            read.unit = 1;
+            read.unit = QV_UNIT_MM;
         } else {
             message = "--unit takes inch or mm, not '" + value + "'";
             return false;
@@ -122,8 +122,13 @@ bool SetReadOption(ReadOptions& read, std::string_view name, const std::string& 
         if (!FitsSetting(name, "a name", value, message)) return false;
         read.defaultFont = value;
         read.defaultFontGiven = true;
-    } else {
+    } else if (name == "--progress") {
         read.progress = true;
+    } else {
+        // Run passes the names of kReadOptions only: one that has no branch here is refused,
+        // not taken for another option.
+        message = "unknown option '" + std::string(name) + "'";
+        return false;
     }
     return true;
 }
