@@ -6,7 +6,7 @@
 #include <new>
 
 #include "base/text.h"
-#include "sections/section_driver.h"
+#include "reader/database_read.h"
 #include "reader/loadable.h"
 #include "reader/reader_context.h"
 #include "reader/settings.h"
@@ -69,11 +69,8 @@ DOZEVUV_API QvResult DOZEVUV_CALL qvReadFile(ReaderContext* context, const char*
     try {
         const dozevuv::ReaderSettings settings = dozevuv::SnapshotSettings();
         // A context holds the drawing of its last read only.
-        dozevuv::DestroyDatabase(context->database);
-        context->database = dozevuv::CreateDatabase();
+        dozevuv::ReadDatabase(context->database, path, context->sink);
         if (!context->database) return QV_OK;
-
-        dozevuv::ParseDxf(*context->database, path, context->sink);
         // Whatever the parse achieved is drawn: nothing for a file that could not be opened.
         dozevuv::RenderContext render{};
         PrepareRender(render, context->sink, settings);

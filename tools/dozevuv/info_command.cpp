@@ -10,9 +10,9 @@
 #include "command.h"
 #include "database/drawing_database.h"
 #include "database/entity_store.h"
-#include "sections/section_driver.h"
 #include "progress_sink.h"
 #include "dozevuv/dozevuv.h"
+#include "reader/database_read.h"
 #include "trace_sink.h"
 
 namespace dozevuv::cli {
@@ -77,15 +77,17 @@ int RunInfo(const CommandLine& line) {
     std::optional<ProgressSink> progress;
     IReaderSink* sink = line.Read().progress ? &progress.emplace(discard) : nullptr;
 
+    // The read of qvReadFile without the drawing; the counts come from the database it leaves,
+    // which no export shows.
     std::string facts;
     try {
-        DatabaseHandle database = CreateDatabase();
+        DatabaseHandle database;
+        ReadDatabase(database, input.Path().c_str(), sink);
+        progress.reset();
         if (!database) {
             PrintError("out of memory");
             return kExitFailure;
         }
-        ParseDxf(*database, input.Path().c_str(), sink);
-        progress.reset();
         facts = Describe(*database);
     } catch (const std::exception&) {
         progress.reset();
