@@ -60,8 +60,8 @@ public:
     void Add(const DrawingDatabase& database) {
         Line("tables " + std::to_string(database.layerCount) + " " + std::to_string(database.linetypeCount) + " " +
              std::to_string(database.textStyleCount) + " " + std::to_string(database.dimStyleCount));
-        Line("ids " + std::to_string(database.lastId) + " dim " + std::to_string(database.dimBlockNumber) +
-             " blocks " + std::to_string(database.blockCount) + " cursor " + std::to_string(database.blockCursor));
+        Line("ids " + std::to_string(database.lastId) + " dim " + std::to_string(database.dimBlockNumber) + " blocks " +
+             std::to_string(database.blockCount) + " cursor " + std::to_string(database.blockCursor));
         AddStore("model", database.modelSpace);
         for (uint32_t i = 0; i < database.blockCount; ++i) {
             AddStore("block " + std::to_string(database.blocks[i].id) + " " + database.blocks[i].name,

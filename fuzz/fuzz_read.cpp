@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "fuzz_file.h"
 #include "dozevuv/dozevuv.h"
+#include "fuzz_file.h"
 
 namespace {
 

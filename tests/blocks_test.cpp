@@ -6,19 +6,19 @@
 #include <vector>
 
 #include "database/drawing_database.h"
-#include "sections/blocks_reader.h"
-#include "sections/section_driver.h"
 #include "hostile_reads.h"
 #include "read_database.h"
+#include "sections/blocks_reader.h"
+#include "sections/section_driver.h"
 #include "temp_file.h"
 
 namespace dozevuv {
 namespace {
 
 using test::Dxf;
-using test::TempFile;
 using test::ReadDrawing;
 using test::Section;
+using test::TempFile;
 
 std::string Block(const std::string& header, const std::string& entities) {
     return Dxf({"0", "BLOCK"}) + header + entities + Dxf({"0", "ENDBLK", "5", "2A", "8", "0"});
@@ -71,7 +71,8 @@ TEST(Blocks, HeadersAndEntitiesGoToTheirBlocks) {
 }
 
 TEST(Blocks, EmptyLastBlockEndsTheSection) {
-    const std::string blocks = Section("BLOCKS", Block(Dxf({"2", "A"}), Dxf({"0", "POINT"})) + Block(Dxf({"2", "B"}), ""));
+    const std::string blocks =
+        Section("BLOCKS", Block(Dxf({"2", "A"}), Dxf({"0", "POINT"})) + Block(Dxf({"2", "B"}), ""));
     DatabaseHandle database = ReadDrawing(blocks + Section("ENTITIES", Dxf({"0", "LINE"})));
     EXPECT_EQ(database->blockCount, 2u);
     EXPECT_EQ(KindsOf(*database, "A"), (std::vector<uint16_t>{kKindPoint}));
@@ -79,9 +80,9 @@ TEST(Blocks, EmptyLastBlockEndsTheSection) {
 }
 
 TEST(Blocks, EntitiesOfARefusedBlockAreStoredNowhere) {
-    const std::string blocks = Section(
-        "BLOCKS", Block(Dxf({"2", "SAME"}), Dxf({"0", "LINE"})) + Block(Dxf({"2", "SAME"}), Dxf({"0", "CIRCLE", "0", "ARC"})) +
-                      Block(Dxf({"2", "AFTER"}), Dxf({"0", "POINT"})));
+    const std::string blocks = Section("BLOCKS", Block(Dxf({"2", "SAME"}), Dxf({"0", "LINE"})) +
+                                                     Block(Dxf({"2", "SAME"}), Dxf({"0", "CIRCLE", "0", "ARC"})) +
+                                                     Block(Dxf({"2", "AFTER"}), Dxf({"0", "POINT"})));
     DatabaseHandle database = ReadDrawing(blocks + Section("ENTITIES", Dxf({"0", "SOLID"})));
     ASSERT_EQ(database->blockCount, 2u);
     EXPECT_EQ(KindsOf(*database, "SAME"), (std::vector<uint16_t>{kKindLine}));

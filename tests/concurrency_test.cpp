@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "hostile_reads.h"
 #include "dozevuv/dozevuv.h"
+#include "hostile_reads.h"
 #include "platform/threads.h"
 
 namespace dozevuv {
@@ -27,10 +27,14 @@ using test::ReadThroughExports;
 // Shape-font text (txt, simplex), TrueType text (arial.ttf), nested blocks, dimensions and
 // polylines between them.
 const std::array<const char*, 8> kDrawings = {
-    "acadsharp_sample_ac1009_ascii.dxf", "cadquery_mc_12x31.dxf",
-    "ezdxf_insert_bricscad_level_1.dxf", "ezdxf_leica_disto_s910.dxf",
-    "ezdxf_small_r13.dxf",               "netdxf_sample.dxf",
-    "skymakerolof_dimension_vertical.dxf", "skymakerolof_supported_entities.dxf",
+    "acadsharp_sample_ac1009_ascii.dxf",
+    "cadquery_mc_12x31.dxf",
+    "ezdxf_insert_bricscad_level_1.dxf",
+    "ezdxf_leica_disto_s910.dxf",
+    "ezdxf_small_r13.dxf",
+    "netdxf_sample.dxf",
+    "skymakerolof_dimension_vertical.dxf",
+    "skymakerolof_supported_entities.dxf",
 };
 constexpr int kRounds = 2;
 

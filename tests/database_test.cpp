@@ -237,10 +237,10 @@ TEST(DrawingDatabase, AddedRecordIsACopyWithItsOwnId) {
 
 TEST(DrawingDatabase, SearchOrderAndMatches) {
     DatabaseHandle db = CreateDatabase();
-    const uint32_t style = AddNamed(*db, kTableStyle, "SHARED");         // 16
-    const uint32_t layer = AddNamed(*db, kTableLayer, "SHARED");         // 17
+    const uint32_t style = AddNamed(*db, kTableStyle, "SHARED");               // 16
+    const uint32_t layer = AddNamed(*db, kTableLayer, "SHARED");               // 17
     const uint32_t dimStyle = AddNamed(*db, kTableDimStyle, "SHARED", style);  // 18
-    const uint32_t other = AddNamed(*db, kTableLayer, "OTHER");          // 19
+    const uint32_t other = AddNamed(*db, kTableLayer, "OTHER");                // 19
     struct Case {
         const char* what;
         uint32_t kind;
@@ -287,9 +287,17 @@ TEST(DrawingDatabase, TableCursorsStepAndSearchesLeaveThem) {
         uint32_t cursor;
     };
     const Step steps[] = {
-        {kNavFirst, 16, 0},    {kNavNext, 17, 1},     {kNavNext, 18, 2},     {kNavNext, 0, 2},
-        {kNavPrevious, 17, 1}, {kNavLast, 18, 2},     {kNavPrevious, 17, 1}, {kNavPrevious, 16, 0},
-        {kNavPrevious, 0, 0},  {kNavFirst | kNavLast, 16, 0}, {kNavLast | kNavNext, 18, 2},
+        {kNavFirst, 16, 0},
+        {kNavNext, 17, 1},
+        {kNavNext, 18, 2},
+        {kNavNext, 0, 2},
+        {kNavPrevious, 17, 1},
+        {kNavLast, 18, 2},
+        {kNavPrevious, 17, 1},
+        {kNavPrevious, 16, 0},
+        {kNavPrevious, 0, 0},
+        {kNavFirst | kNavLast, 16, 0},
+        {kNavLast | kNavNext, 18, 2},
     };
     int i = 0;
     for (const Step& s : steps) {
@@ -328,10 +336,18 @@ TEST(DrawingDatabase, BlockNavigationComparesTheWholeMode) {
         uint32_t cursor;
     };
     const Step steps[] = {
-        {kNavFirst, 0, "", 16, 0},       {kNavNext, 0, "", 17, 1},         {kNavLast, 0, "", 18, 2},
-        {kNavNext, 0, "", 0, 2},         {kNavPrevious, 0, "", 17, 1},    {kNavByName, 0, "A", 16, 0},
-        {kNavPrevious, 0, "", 0, 0},     {kNavById, 18, "", 18, 2},       {kNavByName, 0, "a", 0, 2},
-        {kNavById, 99, "", 0, 2},        {kNavFirst | kNavNext, 0, "", 0, 2}, {kNavById | kNavByName, 16, "A", 0, 2},
+        {kNavFirst, 0, "", 16, 0},
+        {kNavNext, 0, "", 17, 1},
+        {kNavLast, 0, "", 18, 2},
+        {kNavNext, 0, "", 0, 2},
+        {kNavPrevious, 0, "", 17, 1},
+        {kNavByName, 0, "A", 16, 0},
+        {kNavPrevious, 0, "", 0, 0},
+        {kNavById, 18, "", 18, 2},
+        {kNavByName, 0, "a", 0, 2},
+        {kNavById, 99, "", 0, 2},
+        {kNavFirst | kNavNext, 0, "", 0, 2},
+        {kNavById | kNavByName, 16, "A", 0, 2},
     };
     int i = 0;
     for (const Step& s : steps) {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "base/limits.h"
-#include "drawing_builder.h"
-#include "sections/section_driver.h"
 #include "database/arrowhead.h"
 #include "database/dimension_block.h"
+#include "drawing_builder.h"
+#include "sections/section_driver.h"
 #include "temp_file.h"
 
 namespace dozevuv::test {
@@ -38,10 +38,9 @@ std::string Describe(const EntityHeader& header, const EntityBodyBuffer& body) {
             return "SOLID" + colour + Pt(body.solid.corners[0]) + " " + Pt(body.solid.corners[1]) + " " +
                    Pt(body.solid.corners[2]) + " " + Pt(body.solid.corners[3]);
         case kKindText:
-            return "TEXT" + colour + Pt(body.text.insertion) + " \"" + body.text.text + "\" h" +
-                   Num(body.text.height) + " r" + Num(body.text.rotation) + " j" +
-                   std::to_string(body.text.hJustify) + "," + std::to_string(body.text.vJustify) + " w" +
-                   Num(body.text.widthFactor) +
+            return "TEXT" + colour + Pt(body.text.insertion) + " \"" + body.text.text + "\" h" + Num(body.text.height) +
+                   " r" + Num(body.text.rotation) + " j" + std::to_string(body.text.hJustify) + "," +
+                   std::to_string(body.text.vJustify) + " w" + Num(body.text.widthFactor) +
                    (std::memcmp(body.text.insertion, body.text.alignment, sizeof body.text.alignment) == 0
                         ? ""
                         : " alignment elsewhere");
@@ -141,38 +140,48 @@ TEST(BuildDimensionBlock, LinearDimensionGeometry) {
     const auto keep = [](DimStyleRecord&) {};
     const DimensionBody horizontal = Dimension(0, 0, 10, 0, 0, 5, 0, "10");
     const BlockCase cases[] = {
-        {"horizontal, text in a broken line", keep, horizontal, "",
+        {"horizontal, text in a broken line",
+         keep,
+         horizontal,
+         "",
          {"POINT 256 (0, 0)", "POINT 256 (10, 0)", "LINE 1 (0, 5) (2.5, 5)", "LINE 1 (7.5, 5) (10, 5)",
           "TEXT 3 (5, 5) \"10\" h2.5 r0 j4,0 w0", "SOLID 1 (0, 5) (1, 5.1667) (1, 4.8333) (1, 4.8333)",
-          "SOLID 1 (10, 5) (9, 4.8333) (9, 5.1667) (9, 5.1667)", "LINE 2 (0, 6) (0, 0.5)",
-          "LINE 2 (10, 6) (10, 0.5)"}},
-        {"horizontal, text above the line", [](DimStyleRecord& s) { s.textAbove = 1; }, horizontal, "",
+          "SOLID 1 (10, 5) (9, 4.8333) (9, 5.1667) (9, 5.1667)", "LINE 2 (0, 6) (0, 0.5)", "LINE 2 (10, 6) (10, 0.5)"}},
+        {"horizontal, text above the line",
+         [](DimStyleRecord& s) { s.textAbove = 1; },
+         horizontal,
+         "",
          {"POINT 256 (0, 0)", "POINT 256 (10, 0)", "LINE 1 (0, 5) (10, 5)", "TEXT 3 (5, 6.75) \"10\" h2.5 r0 j4,0 w0",
           "SOLID 1 (0, 5) (1, 5.1667) (1, 4.8333) (1, 4.8333)", "SOLID 1 (10, 5) (9, 4.8333) (9, 5.1667) (9, 5.1667)",
           "LINE 2 (0, 6) (0, 0.5)", "LINE 2 (10, 6) (10, 0.5)"}},
-        {"other text placement: no dimension line, no text", [](DimStyleRecord& s) { s.textAbove = 2; }, horizontal,
+        {"other text placement: no dimension line, no text",
+         [](DimStyleRecord& s) { s.textAbove = 2; },
+         horizontal,
          "",
          {"POINT 256 (0, 0)", "POINT 256 (10, 0)", "SOLID 1 (0, 5) (1, 5.1667) (1, 4.8333) (1, 4.8333)",
-          "SOLID 1 (10, 5) (9, 4.8333) (9, 5.1667) (9, 5.1667)", "LINE 2 (0, 6) (0, 0.5)",
-          "LINE 2 (10, 6) (10, 0.5)"}},
-        {"empty text keeps a gap of twice the text gap", keep, Dimension(0, 0, 10, 0, 0, 5, 0, ""), "",
+          "SOLID 1 (10, 5) (9, 4.8333) (9, 5.1667) (9, 5.1667)", "LINE 2 (0, 6) (0, 0.5)", "LINE 2 (10, 6) (10, 0.5)"}},
+        {"empty text keeps a gap of twice the text gap",
+         keep,
+         Dimension(0, 0, 10, 0, 0, 5, 0, ""),
+         "",
          {"POINT 256 (0, 0)", "POINT 256 (10, 0)", "LINE 1 (0, 5) (4, 5)", "LINE 1 (6, 5) (10, 5)",
           "TEXT 3 (5, 5) \"\" h2.5 r0 j4,0 w0", "SOLID 1 (0, 5) (1, 5.1667) (1, 4.8333) (1, 4.8333)",
-          "SOLID 1 (10, 5) (9, 4.8333) (9, 5.1667) (9, 5.1667)", "LINE 2 (0, 6) (0, 0.5)",
-          "LINE 2 (10, 6) (10, 0.5)"}},
+          "SOLID 1 (10, 5) (9, 4.8333) (9, 5.1667) (9, 5.1667)", "LINE 2 (0, 6) (0, 0.5)", "LINE 2 (10, 6) (10, 0.5)"}},
         {"horizontal extension lines take absolute lengths, downward too",
          [](DimStyleRecord& s) {
              s.extLineExtension = -1.0;
              s.extLineOffset = -0.5;
          },
-         Dimension(0, 0, 10, 0, 0, -5, 0, "10"), "LINE 2",
+         Dimension(0, 0, 10, 0, 0, -5, 0, "10"),
+         "LINE 2",
          {"LINE 2 (0, -6) (0, -0.5)", "LINE 2 (10, -6) (10, -0.5)"}},
         {"oblique ticks",
          [](DimStyleRecord& s) {
              CopyText(s.arrowBlock1, "Oblique");
              CopyText(s.arrowBlock2, "Oblique");
          },
-         horizontal, "LINE 1",
+         horizontal,
+         "LINE 1",
          {"LINE 1 (0, 5) (2.5, 5)", "LINE 1 (7.5, 5) (10, 5)", "LINE 1 (0.5, 5.5) (-0.5, 4.5)",
           "LINE 1 (9.5, 4.5) (10.5, 5.5)"}},
         {"arrow names match exactly or not at all",
@@ -180,30 +189,52 @@ TEST(BuildDimensionBlock, LinearDimensionGeometry) {
              CopyText(s.arrowBlock1, "closedfilled");
              CopyText(s.arrowBlock2, "");
          },
-         horizontal, "SOLID", {}},
-        {"vertical dimension", keep, Dimension(0, 0, 0, 10, 5, 0, 90, "10"), "",
+         horizontal,
+         "SOLID",
+         {}},
+        {"vertical dimension",
+         keep,
+         Dimension(0, 0, 0, 10, 5, 0, 90, "10"),
+         "",
          {"POINT 256 (0, 0)", "POINT 256 (0, 10)", "LINE 1 (5, 0) (5, 2.5)", "LINE 1 (5, 7.5) (5, 10)",
           "TEXT 3 (5, 5) \"10\" h2.5 r90 j4,0 w0", "SOLID 1 (5, 0) (4.8333, 1) (5.1667, 1) (5.1667, 1)",
           "SOLID 1 (5, 10) (5.1667, 9) (4.8333, 9) (4.8333, 9)", "LINE 2 (6, 0) (0.5, 0)", "LINE 2 (6, 10) (0.5, 10)"}},
-        {"vertical dimension from the higher point", keep, Dimension(0, 10, 0, 0, 5, 0, 90, "10"), "SOLID",
+        {"vertical dimension from the higher point",
+         keep,
+         Dimension(0, 10, 0, 0, 5, 0, 90, "10"),
+         "SOLID",
          {"SOLID 1 (5, 10) (5.1667, 9) (4.8333, 9) (4.8333, 9)", "SOLID 1 (5, 0) (4.8333, 1) (5.1667, 1) (5.1667, 1)"}},
-        {"coinciding feet take the line's direction", keep, Dimension(0, 2, 0, 2, 5, 0, 90, ""), "",
+        {"coinciding feet take the line's direction",
+         keep,
+         Dimension(0, 2, 0, 2, 5, 0, 90, ""),
+         "",
          {"POINT 256 (0, 2)", "POINT 256 (0, 2)", "LINE 1 (5, 2) (5, 3)", "LINE 1 (5, 1) (5, 2)",
           "TEXT 3 (5, 2) \"\" h2.5 r90 j4,0 w0", "SOLID 1 (5, 2) (4.8333, 3) (5.1667, 3) (5.1667, 3)",
           "SOLID 1 (5, 2) (5.1667, 1) (4.8333, 1) (4.8333, 1)", "LINE 2 (6, 2) (0.5, 2)", "LINE 2 (6, 2) (0.5, 2)"}},
-        {"a definition point on a slanted line extends along the line", keep, Dimension(0, 0, 4, 0, 0, 0, 45, "4"),
-         "LINE 2", {"LINE 2 (0.7071, 0.7071) (0.3536, 0.3536)", "LINE 2 (1.2929, 2.7071) (3.6464, 0.3536)"}},
-        {"a vertical line with level text", keep, TurnedText(Dimension(0, 0, 0, 10, 5, 0, 90, "10"), 0), "",
+        {"a definition point on a slanted line extends along the line",
+         keep,
+         Dimension(0, 0, 4, 0, 0, 0, 45, "4"),
+         "LINE 2",
+         {"LINE 2 (0.7071, 0.7071) (0.3536, 0.3536)", "LINE 2 (1.2929, 2.7071) (3.6464, 0.3536)"}},
+        {"a vertical line with level text",
+         keep,
+         TurnedText(Dimension(0, 0, 0, 10, 5, 0, 90, "10"), 0),
+         "",
          {"POINT 256 (0, 0)", "POINT 256 (0, 10)", "LINE 1 (5, 0) (5, 2.5)", "LINE 1 (5, 7.5) (5, 10)",
           "TEXT 3 (5, 5) \"10\" h2.5 r0 j4,0 w0", "SOLID 1 (5, 0) (4.8333, 1) (5.1667, 1) (5.1667, 1)",
           "SOLID 1 (5, 10) (5.1667, 9) (4.8333, 9) (4.8333, 9)", "LINE 2 (6, 0) (0.5, 0)", "LINE 2 (6, 10) (0.5, 10)"}},
-        {"text above a vertical line is lifted across the line", [](DimStyleRecord& s) { s.textAbove = 1; },
-         TurnedText(Dimension(0, 0, 0, 10, 5, 0, 90, "10"), 0), "TEXT", {"TEXT 3 (3.25, 5) \"10\" h2.5 r0 j4,0 w0"}},
-        {"a level line with turned text", keep, TurnedText(horizontal, 90), "",
+        {"text above a vertical line is lifted across the line",
+         [](DimStyleRecord& s) { s.textAbove = 1; },
+         TurnedText(Dimension(0, 0, 0, 10, 5, 0, 90, "10"), 0),
+         "TEXT",
+         {"TEXT 3 (3.25, 5) \"10\" h2.5 r0 j4,0 w0"}},
+        {"a level line with turned text",
+         keep,
+         TurnedText(horizontal, 90),
+         "",
          {"POINT 256 (0, 0)", "POINT 256 (10, 0)", "LINE 1 (0, 5) (2.5, 5)", "LINE 1 (7.5, 5) (10, 5)",
           "TEXT 3 (5, 5) \"10\" h2.5 r90 j4,0 w0", "SOLID 1 (0, 5) (1, 5.1667) (1, 4.8333) (1, 4.8333)",
-          "SOLID 1 (10, 5) (9, 4.8333) (9, 5.1667) (9, 5.1667)", "LINE 2 (0, 6) (0, 0.5)",
-          "LINE 2 (10, 6) (10, 0.5)"}},
+          "SOLID 1 (10, 5) (9, 4.8333) (9, 5.1667) (9, 5.1667)", "LINE 2 (0, 6) (0, 0.5)", "LINE 2 (10, 6) (10, 0.5)"}},
     };
     for (const BlockCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -306,14 +337,15 @@ TEST(EnsureDimensionBlock, LeavesTheDimensionWithoutABlockWhenItCannotBuildOne) 
 // no block name at all; the built blocks continue after 7.
 TEST(EnsureDimensionBlock, NumbersContinueAfterTheHighestNameOfTheFile) {
     const auto dimension = [](const char* blockName) {
-        return std::vector<std::string_view>{"0", "DIMENSION", "8", "0", "2", blockName, "3", "Standard", "10", "0",
-                                             "20", "5", "13", "0", "23", "0", "14", "10", "24", "0", "1", "10"};
+        return std::vector<std::string_view>{"0",  "DIMENSION", "8",  "0", "2",  blockName, "3",  "Standard",
+                                             "10", "0",         "20", "5", "13", "0",       "23", "0",
+                                             "14", "10",        "24", "0", "1",  "10"};
     };
     std::vector<std::string_view> lines = {
-        "0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "STYLE", "0", "STYLE", "2", "Standard", "70", "0", "3",
-        "txt", "0", "ENDTAB", "0", "TABLE", "2", "DIMSTYLE", "0", "DIMSTYLE", "2", "Standard", "70", "0", "41", "1",
-        "6", "ClosedFilled", "7", "ClosedFilled", "140", "2.5", "147", "0.5", "0", "ENDTAB", "0", "ENDSEC", "0",
-        "SECTION", "2", "ENTITIES"};
+        "0",   "SECTION",  "2",  "TABLES", "0",  "TABLE",  "2", "STYLE",        "0", "STYLE",        "2",   "Standard",
+        "70",  "0",        "3",  "txt",    "0",  "ENDTAB", "0", "TABLE",        "2", "DIMSTYLE",     "0",   "DIMSTYLE",
+        "2",   "Standard", "70", "0",      "41", "1",      "6", "ClosedFilled", "7", "ClosedFilled", "140", "2.5",
+        "147", "0.5",      "0",  "ENDTAB", "0",  "ENDSEC", "0", "SECTION",      "2", "ENTITIES"};
     for (const char* name : {"*D7", ""}) {
         const std::vector<std::string_view> entity = dimension(name);
         lines.insert(lines.end(), entity.begin(), entity.end());
@@ -337,11 +369,26 @@ TEST(EnsureDimensionBlock, NumbersContinueAfterTheHighestNameOfTheFile) {
 // Tables with the style "Standard" and the dimension style "Standard" (ClosedFilled arrows of
 // size 1, extension lines 1 beyond the line and 0.5 off the points, text 2.5 high, gap 0.5,
 // every colour 0).
-const std::string kDimensionTables =
-    Section("TABLES", Dxf({"0", "TABLE", "2", "STYLE", "0", "STYLE", "2", "Standard", "70", "0", "3", "txt", "0",
-                           "ENDTAB", "0", "TABLE", "2", "DIMSTYLE", "0", "DIMSTYLE", "2", "Standard", "70", "0", "41",
-                           "1", "44", "1", "42", "0.5", "6", "ClosedFilled", "7", "ClosedFilled", "140", "2.5", "147",
-                           "0.5", "0", "ENDTAB"}));
+const std::string kDimensionTables = Section("TABLES", Dxf({"0",   "TABLE",
+                                                            "2",   "STYLE",
+                                                            "0",   "STYLE",
+                                                            "2",   "Standard",
+                                                            "70",  "0",
+                                                            "3",   "txt",
+                                                            "0",   "ENDTAB",
+                                                            "0",   "TABLE",
+                                                            "2",   "DIMSTYLE",
+                                                            "0",   "DIMSTYLE",
+                                                            "2",   "Standard",
+                                                            "70",  "0",
+                                                            "41",  "1",
+                                                            "44",  "1",
+                                                            "42",  "0.5",
+                                                            "6",   "ClosedFilled",
+                                                            "7",   "ClosedFilled",
+                                                            "140", "2.5",
+                                                            "147", "0.5",
+                                                            "0",   "ENDTAB"}));
 
 TEST(DimensionReading, DimensionLineRunsAtGroup50AndTextAtGroup53) {
     struct Case {
@@ -350,20 +397,23 @@ TEST(DimensionReading, DimensionLineRunsAtGroup50AndTextAtGroup53) {
         std::vector<std::string> expected;     // the lines and the text
     };
     const Case cases[] = {
-        {"vertical, no text angle", {"14", "0", "24", "10", "50", "90"},
+        {"vertical, no text angle",
+         {"14", "0", "24", "10", "50", "90"},
          {"LINE 0 (5, 0) (5, 2.5)", "LINE 0 (5, 7.5) (5, 10)", "TEXT 0 (5, 5) \"10\" h2.5 r0 j4,0 w0",
           "LINE 0 (6, 0) (0.5, 0)", "LINE 0 (6, 10) (0.5, 10)"}},
-        {"vertical, text along it", {"14", "0", "24", "10", "50", "90", "53", "90"},
+        {"vertical, text along it",
+         {"14", "0", "24", "10", "50", "90", "53", "90"},
          {"LINE 0 (5, 0) (5, 2.5)", "LINE 0 (5, 7.5) (5, 10)", "TEXT 0 (5, 5) \"10\" h2.5 r90 j4,0 w0",
           "LINE 0 (6, 0) (0.5, 0)", "LINE 0 (6, 10) (0.5, 10)"}},
-        {"horizontal, turned text", {"14", "10", "24", "0", "53", "90"},
+        {"horizontal, turned text",
+         {"14", "10", "24", "0", "53", "90"},
          {"LINE 0 (0, 0) (2.5, 0)", "LINE 0 (7.5, 0) (10, 0)", "TEXT 0 (5, 0) \"10\" h2.5 r90 j4,0 w0",
           "LINE 0 (0, 1) (0, 0.5)", "LINE 0 (10, 1) (10, 0.5)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string entity = Dxf({"0", "DIMENSION", "3", "Standard", "10", "5", "20", "0", "13", "0", "23", "0", "70",
-                                  "0", "1", "10"});
+        std::string entity =
+            Dxf({"0", "DIMENSION", "3", "Standard", "10", "5", "20", "0", "13", "0", "23", "0", "70", "0", "1", "10"});
         for (std::string_view line : c.groups) entity.append(line).append("\n");
         const TempFile file(kDimensionTables + Section("ENTITIES", entity) + Dxf({"0", "EOF"}));
         DrawingBuilder d;
@@ -380,12 +430,11 @@ TEST(DimensionReading, DimensionLineRunsAtGroup50AndTextAtGroup53) {
 // for it when its style is known), and drawn through the file's block once that is defined,
 // else through the block built for it.
 TEST(DimensionReading, BlockDefinedLaterIsFoundWhenDrawn) {
-    const std::string dimensionIn =
-        Dxf({"0", "BLOCK", "2", "HOST", "0", "DIMENSION", "2", "*D7", "10", "0", "20", "5", "13", "0", "23", "0", "14",
-             "10", "24", "0", "1", "10"});
+    const std::string dimensionIn = Dxf({"0", "BLOCK", "2", "HOST", "0", "DIMENSION", "2",  "*D7", "10", "0", "20",
+                                         "5", "13",    "0", "23",   "0", "14",        "10", "24",  "0",  "1", "10"});
     const std::string styled = Dxf({"3", "Standard"});
-    const std::string fileBlock = Dxf({"0", "BLOCK", "2", "*D7", "70", "1", "0", "LINE", "10", "0", "20", "0", "11",
-                                       "1", "21", "0", "0", "ENDBLK"});
+    const std::string fileBlock = Dxf(
+        {"0", "BLOCK", "2", "*D7", "70", "1", "0", "LINE", "10", "0", "20", "0", "11", "1", "21", "0", "0", "ENDBLK"});
     const std::string endHost = Dxf({"0", "ENDBLK"});
     const std::string entities = Section("ENTITIES", Dxf({"0", "INSERT", "2", "HOST", "10", "0", "20", "0"}));
     struct Case {
@@ -395,9 +444,10 @@ TEST(DimensionReading, BlockDefinedLaterIsFoundWhenDrawn) {
         std::vector<std::string> expected;  // host calls without colours; empty: the built block's
     };
     const Case cases[] = {
-        {"the file's block, defined after", dimensionIn + styled + endHost + fileBlock, true,
-         {"DrawLine 0 0 1016 0"}},
-        {"the file's block, dimension without a style", dimensionIn + endHost + fileBlock, false,
+        {"the file's block, defined after", dimensionIn + styled + endHost + fileBlock, true, {"DrawLine 0 0 1016 0"}},
+        {"the file's block, dimension without a style",
+         dimensionIn + endHost + fileBlock,
+         false,
          {"DrawLine 0 0 1016 0"}},
         {"no such block: the one built for it", dimensionIn + styled + endHost, true, {}},
     };
@@ -433,9 +483,9 @@ TEST(AddArrowhead, PlacesTheShapeAtTheTipTurnedAndScaled) {
     AddArrowhead(d.database(), block, header, 0, 0, 0.0, 2.0, "Oblique", 1);
     AddArrowhead(d.database(), block, header, 0, 0, 0.0, 2.0, "Oblique", 3);
     AddArrowhead(d.database(), block, header, 0, 0, 0.0, 2.0, "Dot", 1);
-    EXPECT_EQ(BlockEntities(d.database(), "Arrows"),
-              (std::vector<std::string>{"SOLID 6 (1, 2) (1.3334, 0) (0.6666, 0) (0.6666, 0)",
-                                        "LINE 6 (-1, -1) (1, 1)"}));
+    EXPECT_EQ(
+        BlockEntities(d.database(), "Arrows"),
+        (std::vector<std::string>{"SOLID 6 (1, 2) (1.3334, 0) (0.6666, 0) (0.6666, 0)", "LINE 6 (-1, -1) (1, 1)"}));
 }
 
 }  // namespace

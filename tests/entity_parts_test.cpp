@@ -11,9 +11,9 @@
 
 #include "database/drawing_database.h"
 #include "database/vertex_array.h"
-#include "sections/section_driver.h"
 #include "read_database.h"
 #include "recording_sink.h"
+#include "sections/section_driver.h"
 #include "temp_file.h"
 
 namespace dozevuv {
@@ -109,39 +109,41 @@ void ExpectSameAsAlone(const std::string& path, const std::string& name,
     }
 }
 
-const std::string kTables = Section("TABLES", Dxf({"0", "TABLE", "2", "LAYER", "0", "LAYER", "2", "WALLS", "70", "0",
-                                                   "62", "3", "0", "ENDTAB", "0", "TABLE", "2", "STYLE", "0", "STYLE",
-                                                   "2", "NOTES", "40", "0", "3", "txt", "0", "ENDTAB"}));
-const std::string kBlocks = Section("BLOCKS", Dxf({"0", "BLOCK", "2", "B1", "10", "0", "20", "0", "0", "LINE", "10", "0",
-                                                   "20", "0", "11", "1", "21", "1", "0", "ENDBLK"}));
+const std::string kTables = Section(
+    "TABLES", Dxf({"0", "TABLE", "2", "LAYER", "0", "LAYER", "2", "WALLS", "70", "0", "62", "3",   "0", "ENDTAB",
+                   "0", "TABLE", "2", "STYLE", "0", "STYLE", "2", "NOTES", "40", "0", "3",  "txt", "0", "ENDTAB"}));
+const std::string kBlocks = Section("BLOCKS", Dxf({"0",  "BLOCK", "2",  "B1", "10", "0", "20", "0", "0", "LINE",
+                                                   "10", "0",     "20", "0",  "11", "1", "21", "1", "0", "ENDBLK"}));
 
 // One of each kind that is read, and of the things a part may begin inside: a POLYLINE's
 // VERTEX and SEQEND, a value line "0" before a code line that reads as a name, kinds that
 // are not read.
 std::string Entities(int round) {
     const std::string n = std::to_string(round);
-    std::string out = Dxf({"0", "LINE", "8", "WALLS", "10", n, "20", "1.5", "11", "2", "21", "3"}) +
-                      Dxf({"0", "CIRCLE", "8", "0", "10", n, "20", "0", "40", "2.25", "62", "1"}) +
-                      Dxf({"0", "TEXT", "7", "NOTES", "10", n, "20", "1", "40", "2.5", "1", "note " + n}) +
-                      Dxf({"0", "MTEXT", "10", n, "20", "1", "40", "2", "1", "a\\Pb"}) +
-                      Dxf({"0", "MTEXT", "10", n, "20", "1", "40", "2", "3", "chunk " + n, "3", "and more ", "1", "end"}) +
-                      Dxf({"0", "INSERT", "2", "B1", "10", n, "20", "4"}) +
-                      Dxf({"0", "INSERT", "2", "*D" + n, "10", n, "20", "4"}) +
-                      Dxf({"0", "DIMENSION", "2", "*D" + std::to_string(round + 2), "10", n, "20", "0", "13", "0",
-                           "23", "0", "14", n, "24", "0", "70", "0", "1", "<>"}) +
-                      Dxf({"0", "DIMENSION", "10", n, "20", "0", "13", "0", "23", "0", "14", n, "24", "5", "70", "1",
-                           "50", "90", "53", "45"}) +
-                      Dxf({"0", "LWPOLYLINE", "90", "3", "70", "1", "10", "0", "20", "0", "10", n, "20", "1", "10", "2",
-                           "20", "2"}) +
-                      Dxf({"0", "POLYLINE", "66", "1", "70", "0", "0", "VERTEX", "10", n, "20", "0", "0", "VERTEX",
-                           "10", "0", "20", n, "0", "SEQEND"}) +
-                      Dxf({"0", "POLYLINE", "66", "1", "70", "64", "0", "VERTEX", "70", "192", "10", n, "20", "0", "0",
-                           "VERTEX", "70", "192", "10", "0", "20", n, "0", "VERTEX", "70", "128", "71", "1", "72", "2",
-                           "0", "SEQEND"}) +
-                      Dxf({"0", "LWPOLYLINE", "90", "1", "10", "0", "20", "0", "10", n, "20", "1", "10", "2", "20", "2"}) +
-                      Dxf({"0", "HATCH", "2", "SOLID", "91", "1"}) + Dxf({"0", "3DFACE", "10", n, "20", "0"}) +
-                      Dxf({"0", "ARC", "10", n, "20", "0", "40", "1", "50", "0", "51", "90"}) +
-                      Dxf({"0", "LEADER", "76", "2", "10", "0", "20", "0", "10", n, "20", "1"});
+    std::string out =
+        Dxf({"0", "LINE", "8", "WALLS", "10", n, "20", "1.5", "11", "2", "21", "3"}) +
+        Dxf({"0", "CIRCLE", "8", "0", "10", n, "20", "0", "40", "2.25", "62", "1"}) +
+        Dxf({"0", "TEXT", "7", "NOTES", "10", n, "20", "1", "40", "2.5", "1", "note " + n}) +
+        Dxf({"0", "MTEXT", "10", n, "20", "1", "40", "2", "1", "a\\Pb"}) +
+        Dxf({"0", "MTEXT", "10", n, "20", "1", "40", "2", "3", "chunk " + n, "3", "and more ", "1", "end"}) +
+        Dxf({"0", "INSERT", "2", "B1", "10", n, "20", "4"}) + Dxf({"0", "INSERT", "2", "*D" + n, "10", n, "20", "4"}) +
+        Dxf({"0",  "DIMENSION", "2",  "*D" + std::to_string(round + 2),
+             "10", n,           "20", "0",
+             "13", "0",         "23", "0",
+             "14", n,           "24", "0",
+             "70", "0",         "1",  "<>"}) +
+        Dxf({"0",  "DIMENSION", "10", n,   "20", "0", "13", "0",  "23", "0",
+             "14", n,           "24", "5", "70", "1", "50", "90", "53", "45"}) +
+        Dxf({"0", "LWPOLYLINE", "90", "3", "70", "1", "10", "0", "20", "0", "10", n, "20", "1", "10", "2", "20", "2"}) +
+        Dxf({"0",  "POLYLINE", "66", "1",      "70", "0", "0",  "VERTEX", "10", n,
+             "20", "0",        "0",  "VERTEX", "10", "0", "20", n,        "0",  "SEQEND"}) +
+        Dxf({"0", "POLYLINE", "66", "1",   "70",     "64", "0",   "VERTEX", "70", "192",   "10",
+             n,   "20",       "0",  "0",   "VERTEX", "70", "192", "10",     "0",  "20",    n,
+             "0", "VERTEX",   "70", "128", "71",     "1",  "72",  "2",      "0",  "SEQEND"}) +
+        Dxf({"0", "LWPOLYLINE", "90", "1", "10", "0", "20", "0", "10", n, "20", "1", "10", "2", "20", "2"}) +
+        Dxf({"0", "HATCH", "2", "SOLID", "91", "1"}) + Dxf({"0", "3DFACE", "10", n, "20", "0"}) +
+        Dxf({"0", "ARC", "10", n, "20", "0", "40", "1", "50", "0", "51", "90"}) +
+        Dxf({"0", "LEADER", "76", "2", "10", "0", "20", "0", "10", n, "20", "1"});
     // A value "0" and a code line "LINE": read as the name of a kind that is not read.
     out += "  1\n0\nLINE\nMYSTERY\n 10\n1\n";
     return out;
@@ -190,8 +192,8 @@ TEST(EntityParts, ReadAsOneEntityAfterAnother) {
         {"CR LF", WithLineEnds(drawing, "\r\n")},
         {"CR", WithLineEnds(drawing, "\r")},
         {"LF then CR", drawing.substr(0, drawing.size() / 2) + WithLineEnds(drawing.substr(drawing.size() / 2), "\r")},
-        {"no end of section", kTables + kBlocks + Dxf({"0", "SECTION", "2", "ENTITIES"}) + Entities(0) + Entities(1) +
-                                  Entities(2)},
+        {"no end of section",
+         kTables + kBlocks + Dxf({"0", "SECTION", "2", "ENTITIES"}) + Entities(0) + Entities(1) + Entities(2)},
         {"cut inside an entity", drawing.substr(0, drawing.size() / 2)},
         {"second entities section", Drawing(8, Section("ENTITIES", Entities(9) + Entities(10)) + kObjects)},
         {"vertex budget spent", Section("ENTITIES", starving) + kObjects},
@@ -219,19 +221,18 @@ TEST(EntityParts, TablesAndABlockListThatGrowReadAsOneEntityAfterAnother) {
         layers += Dxf({"0", "LAYER", "2", "L" + n, "62", std::to_string(i + 1)});
         styles += Dxf({"0", "STYLE", "2", "S" + n, "40", "0", "3", "txt"});
     }
-    const std::string tables =
-        Section("TABLES", Dxf({"0", "TABLE", "2", "LAYER"}) + layers + Dxf({"0", "ENDTAB", "0", "TABLE", "2", "STYLE"}) +
-                              styles +
-                              Dxf({"0", "ENDTAB", "0", "TABLE", "2", "DIMSTYLE", "0", "DIMSTYLE", "2", "D", "41",
-                                   "0.18", "140", "2.5", "0", "ENDTAB"}));
+    const std::string tables = Section("TABLES", Dxf({"0", "TABLE", "2", "LAYER"}) + layers +
+                                                     Dxf({"0", "ENDTAB", "0", "TABLE", "2", "STYLE"}) + styles +
+                                                     Dxf({"0", "ENDTAB", "0", "TABLE", "2", "DIMSTYLE", "0", "DIMSTYLE",
+                                                          "2", "D", "41", "0.18", "140", "2.5", "0", "ENDTAB"}));
     std::string entities;
     for (int i = 0; i < kDimensions; ++i) {
         const std::string n = std::to_string(i);
         const std::string name = std::to_string(i % kNames);
         entities += Dxf({"0", "LINE", "8", "L" + name, "10", n, "20", "0", "11", "1", "21", "1"}) +
                     Dxf({"0", "TEXT", "8", "L" + name, "7", "S" + name, "10", n, "20", "1", "40", "2", "1", "t" + n}) +
-                    Dxf({"0", "DIMENSION", "8", "L" + name, "3", "D", "10", n, "20", "0", "13", "0", "23", "0", "14",
-                         n, "24", "0", "70", "0", "1", "<>"});
+                    Dxf({"0", "DIMENSION", "8", "L" + name, "3", "D",  "10", n,    "20", "0", "13",
+                         "0", "23",        "0", "14",       n,   "24", "0",  "70", "0",  "1", "<>"});
     }
     TempFile file(tables + Section("ENTITIES", entities) + kObjects);
     const DatabaseHandle database = test::ReadDrawing(tables + Section("ENTITIES", entities) + kObjects);
@@ -241,8 +242,9 @@ TEST(EntityParts, TablesAndABlockListThatGrowReadAsOneEntityAfterAnother) {
 }
 
 TEST(EntityParts, RealDrawingsReadAsOneEntityAfterAnother) {
-    for (const char* name : {"acadsharp_sample_ac1009_ascii.dxf", "bench_small.dxf", "ezdxf_insert_bricscad_level_1.dxf",
-                             "netdxf_sample.dxf", "skymakerolof_supported_entities.dxf", "ezdxf_small_r13.dxf"}) {
+    for (const char* name :
+         {"acadsharp_sample_ac1009_ascii.dxf", "bench_small.dxf", "ezdxf_insert_bricscad_level_1.dxf",
+          "netdxf_sample.dxf", "skymakerolof_supported_entities.dxf", "ezdxf_small_r13.dxf"}) {
         ExpectSameAsAlone(DataPath(name), name);
     }
 }
@@ -265,9 +267,9 @@ TEST(EntityParts, DeclinesWhatIsTooShortOrHasNoThreads) {
         bool inParts;
     };
     const Case cases[] = {
-        {{0, 0, 61}, false},           // no threads
-        {{2, 1 << 20, 61}, false},     // less left than aloneBytes
-        {{2, 0, 1 << 20}, false},      // fewer than two parts
+        {{0, 0, 61}, false},        // no threads
+        {{2, 1 << 20, 61}, false},  // less left than aloneBytes
+        {{2, 0, 1 << 20}, false},   // fewer than two parts
         {{2, 0, 61}, true},
     };
     for (const Case& c : cases) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/text.h"
-#include "groups/group_reader.h"
 #include "entities/entity_reader.h"
+#include "groups/group_reader.h"
 #include "temp_file.h"
 
 namespace dozevuv {
@@ -42,19 +42,19 @@ private:
     TempFile file_;
 };
 
-const char* const kReadKinds[] = {"ARC",  "CIRCLE", "DIMENSION", "ELLIPSE",    "INSERT", "LINE",  "POLYLINE",
-                                  "POINT", "SOLID", "TEXT",      "LWPOLYLINE", "LEADER", "HATCH", "MTEXT"};
+const char* const kReadKinds[] = {"ARC",   "CIRCLE", "DIMENSION", "ELLIPSE",    "INSERT", "LINE",  "POLYLINE",
+                                  "POINT", "SOLID",  "TEXT",      "LWPOLYLINE", "LEADER", "HATCH", "MTEXT"};
 
 TEST(EntityReader, EveryKindWithoutGroupsHasItsDefaultsAndEndsTheSection) {
     struct Case {
         const char* name;
         uint16_t kind;
     };
-    const Case cases[] = {{"ARC", kKindArc},       {"CIRCLE", kKindCircle},         {"DIMENSION", kKindDimension},
-                          {"ELLIPSE", kKindEllipse}, {"INSERT", kKindInsert},       {"LINE", kKindLine},
-                          {"POLYLINE", kKindPolyline}, {"POINT", kKindPoint},       {"SOLID", kKindSolid},
-                          {"TEXT", kKindText},     {"LWPOLYLINE", kKindLwPolyline}, {"LEADER", kKindLeader},
-                          {"HATCH", kKindHatch},   {"MTEXT", kKindMText}};
+    const Case cases[] = {
+        {"ARC", kKindArc},       {"CIRCLE", kKindCircle}, {"DIMENSION", kKindDimension},   {"ELLIPSE", kKindEllipse},
+        {"INSERT", kKindInsert}, {"LINE", kKindLine},     {"POLYLINE", kKindPolyline},     {"POINT", kKindPoint},
+        {"SOLID", kKindSolid},   {"TEXT", kKindText},     {"LWPOLYLINE", kKindLwPolyline}, {"LEADER", kKindLeader},
+        {"HATCH", kKindHatch},   {"MTEXT", kKindMText}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EntityReading reading(Dxf({"0", c.name, "0", "ENDSEC", "0", "SECTION"}));
@@ -79,8 +79,8 @@ TEST(EntityReader, EveryKindWithoutGroupsHasItsDefaultsAndEndsTheSection) {
 }
 
 TEST(EntityReader, KindRecordDefaults) {
-    EntityReading reading(Dxf({"0", "INSERT", "0", "TEXT", "0", "LWPOLYLINE", "0", "POLYLINE", "0", "DIMENSION",
-                               "0", "ENDSEC"}));
+    EntityReading reading(
+        Dxf({"0", "INSERT", "0", "TEXT", "0", "LWPOLYLINE", "0", "POLYLINE", "0", "DIMENSION", "0", "ENDSEC"}));
     ASSERT_EQ(reading.Next(), 1);
     const auto& insert = std::get<InsertRecord>(reading.data);
     EXPECT_EQ(insert.scale[0], 1.0);
@@ -105,9 +105,9 @@ TEST(EntityReader, KindRecordDefaults) {
 }
 
 TEST(EntityReader, CommonGroupsLastOccurrenceWinsAndColourKeepsSixteenBits) {
-    EntityReading reading(Dxf({"0", "LINE", "8", "first", "10", "1", "62", "70000", "39", "2.5", "48", "0.5",
-                               "6", "DASHED", "8", "second", "10", "7", "20", "not a number", "11", "3", "21",
-                               "4", "31", "5", "0", "LINE", "0", "ENDSEC"}));
+    EntityReading reading(Dxf({"0",  "LINE", "8",  "first",  "10", "1",      "62", "70000", "39", "2.5",
+                               "48", "0.5",  "6",  "DASHED", "8",  "second", "10", "7",     "20", "not a number",
+                               "11", "3",    "21", "4",      "31", "5",      "0",  "LINE",  "0",  "ENDSEC"}));
     ASSERT_EQ(reading.Next(), 1);
     EXPECT_STREQ(reading.entity.layerName, "second");
     EXPECT_STREQ(reading.entity.linetypeName, "DASHED");
@@ -127,9 +127,10 @@ TEST(EntityReader, CommonGroupsLastOccurrenceWinsAndColourKeepsSixteenBits) {
 }
 
 TEST(EntityReader, InsertIgnoresThicknessAndArrayGroups) {
-    EntityReading reading(Dxf({"0", "INSERT", "2", "DOOR", "39", "3", "48", "4", "70", "3", "44", "9", "10", "1",
-                               "20", "2", "41", "2", "43", "-1", "50", "30", "0", "ATTRIB", "2", "TAG", "0",
-                               "SEQEND", "0", "CIRCLE", "40", "oops", "0", "ENDSEC"}));
+    EntityReading reading(
+        Dxf({"0",  "INSERT", "2",  "DOOR",   "39", "3",      "48", "4",    "70", "3",     "44", "9",
+             "10", "1",      "20", "2",      "41", "2",      "43", "-1",   "50", "30",    "0",  "ATTRIB",
+             "2",  "TAG",    "0",  "SEQEND", "0",  "CIRCLE", "40", "oops", "0",  "ENDSEC"}));
     ASSERT_EQ(reading.Next(), 1);
     EXPECT_EQ(reading.entity.thickness, 0.0);
     EXPECT_EQ(reading.entity.linetypeScale, 1.0);
@@ -148,10 +149,10 @@ TEST(EntityReader, InsertIgnoresThicknessAndArrayGroups) {
 }
 
 TEST(EntityReader, GeometricRecords) {
-    EntityReading reading(Dxf({"0", "SOLID", "10", "1", "20", "2", "11", "3", "21", "4", "12", "5", "22", "6",
-                               "32", "7", "0", "ARC", "10", "1", "40", "2", "50", "270", "51", "90", "0",
-                               "ELLIPSE", "11", "4", "21", "0", "40", "0.5", "41", "0.1", "42", "6.2", "0",
-                               "POINT", "10", "9", "30", "8", "0", "ENDSEC"}));
+    EntityReading reading(Dxf({"0",  "SOLID", "10", "1",       "20", "2",   "11", "3", "21", "4",     "12", "5",
+                               "22", "6",     "32", "7",       "0",  "ARC", "10", "1", "40", "2",     "50", "270",
+                               "51", "90",    "0",  "ELLIPSE", "11", "4",   "21", "0", "40", "0.5",   "41", "0.1",
+                               "42", "6.2",   "0",  "POINT",   "10", "9",   "30", "8", "0",  "ENDSEC"}));
     ASSERT_EQ(reading.Next(), 1);
     const auto& solid = std::get<SolidBody>(reading.data);
     EXPECT_EQ(solid.corners[1][1], 4.0);
@@ -177,8 +178,8 @@ TEST(EntityReader, GeometricRecords) {
 // Damaged code lines at the ends of the int range are unknown groups, not coordinates (and
 // must not overflow when the reader works out which point component they would be).
 TEST(EntityReader, ExtremeGroupCodesAreIgnored) {
-    EntityReading reading(Dxf({"0", "LINE", "10", "1", "-2147483648", "5", "2147483647", "6", "2147483648", "7",
-                               "11", "2", "0", "ENDSEC"}));
+    EntityReading reading(Dxf(
+        {"0", "LINE", "10", "1", "-2147483648", "5", "2147483647", "6", "2147483648", "7", "11", "2", "0", "ENDSEC"}));
     ASSERT_EQ(reading.Next(), 1);
     const auto& line = std::get<LineBody>(reading.data);
     EXPECT_EQ(line.start[0], 1.0);
@@ -192,9 +193,9 @@ TEST(EntityReader, TextsAreCutToTheirFields) {
     const std::string text2047(2047, 't');
     const std::string blockName20 = "*D123456789012345678";
     const std::string dimensionText(1500, 'd');
-    EntityReading reading(Dxf({"0", "TEXT", "8", longName, "7", longName, "1", text2047, "0", "DIMENSION", "2",
-                               blockName20, "3", longName, "1", dimensionText, "0", "DIMENSION", "2",
-                               "*D1234567890123", "0", "ENDSEC"}));
+    EntityReading reading(Dxf({"0", "TEXT",      "8", longName,          "7", longName, "1", text2047,
+                               "0", "DIMENSION", "2", blockName20,       "3", longName, "1", dimensionText,
+                               "0", "DIMENSION", "2", "*D1234567890123", "0", "ENDSEC"}));
     ASSERT_EQ(reading.Next(), 1);
     EXPECT_EQ(std::string(reading.entity.layerName), longName.substr(0, 511));
     const auto& text = std::get<TextRecord>(reading.data);
@@ -211,12 +212,13 @@ TEST(EntityReader, TextsAreCutToTheirFields) {
 }
 
 TEST(EntityReader, TextMTextAndDimensionFields) {
-    EntityReading reading(Dxf({"0", "TEXT", "73", "2", "72", "257", "71", "2", "41", "0.8", "50", "45", "11", "3",
-                               "51", "15", "0", "MTEXT", "3", "first chunk", "3", "second chunk", "1", "last",
-                               "7", "ROMANS", "44", "1.5", "71", "5", "72", "3", "73", "2", "41", "20", "11",
-                               "0.5", "0", "DIMENSION", "70", "33", "10", "1", "13", "2", "23", "3", "14", "4",
-                               "34", "5", "12", "6", "53", "90", "50", "30", "11", "99", "3", "ISO", "1", "<>", "0",
-                               "ENDSEC"}));
+    EntityReading reading(
+        Dxf({"0",  "TEXT", "73", "2",      "72",  "257", "71",        "2",  "41",          "0.8", "50",
+             "45", "11",   "3",  "51",     "15",  "0",   "MTEXT",     "3",  "first chunk", "3",   "second chunk",
+             "1",  "last", "7",  "ROMANS", "44",  "1.5", "71",        "5",  "72",          "3",   "73",
+             "2",  "41",   "20", "11",     "0.5", "0",   "DIMENSION", "70", "33",          "10",  "1",
+             "13", "2",    "23", "3",      "14",  "4",   "34",        "5",  "12",          "6",   "53",
+             "90", "50",   "30", "11",     "99",  "3",   "ISO",       "1",  "<>",          "0",   "ENDSEC"}));
     ASSERT_EQ(reading.Next(), 1);
     const auto& text = std::get<TextRecord>(reading.data);
     EXPECT_EQ(text.hJustify, 1);  // low byte of 257
@@ -253,10 +255,11 @@ TEST(EntityReader, TextMTextAndDimensionFields) {
 }
 
 TEST(EntityReader, PolylineVerticesAreReversedWithTheirOwnValues) {
-    EntityReading reading(Dxf({"0", "POLYLINE", "8", "walls", "66", "1", "70", "1", "10", "99", "0", "VERTEX",
-                               "8", "other", "10", "0", "20", "0", "42", "0.5", "40", "1", "0", "VERTEX", "10",
-                               "1", "20", "0", "41", "2", "0", "VERTEX", "10", "1", "20", "1", "30", "3", "0",
-                               "SEQEND", "8", "walls", "0", "LINE", "0", "ENDSEC"}));
+    EntityReading reading(
+        Dxf({"0",  "POLYLINE", "8",  "walls",  "66", "1",     "70", "1",      "10", "99",    "0",  "VERTEX",
+             "8",  "other",    "10", "0",      "20", "0",     "42", "0.5",    "40", "1",     "0",  "VERTEX",
+             "10", "1",        "20", "0",      "41", "2",     "0",  "VERTEX", "10", "1",     "20", "1",
+             "30", "3",        "0",  "SEQEND", "8",  "walls", "0",  "LINE",   "0",  "ENDSEC"}));
     ASSERT_EQ(reading.Next(), 1);
     EXPECT_STREQ(reading.entity.layerName, "walls");  // a vertex's layer is not read
     const auto& polyline = std::get<PolylineRecord>(reading.data);
@@ -307,16 +310,19 @@ TEST(EntityReader, PlanarVertexCounts) {
          Dxf({"0", "LWPOLYLINE", "90", "5", "10", "1", "20", "2", "10", "3", "20", "4", "10", "5", "20", "6"}),
          {{1, 2}, {3, 4}, {5, 6}}},
         {"largest count, two vertices given",
-         Dxf({"0", "LWPOLYLINE", "90", "2147483647", "10", "1", "20", "2", "10", "3", "20", "4"}), {{1, 2}, {3, 4}}},
+         Dxf({"0", "LWPOLYLINE", "90", "2147483647", "10", "1", "20", "2", "10", "3", "20", "4"}),
+         {{1, 2}, {3, 4}}},
         {"coordinates before the count are kept",
          Dxf({"0", "LWPOLYLINE", "10", "9", "20", "9", "90", "2", "10", "1", "20", "2"}),
          {{9, 9}, {1, 2}}},
         {"no count", Dxf({"0", "LWPOLYLINE", "10", "1", "20", "2", "10", "3", "20", "4"}), {{1, 2}, {3, 4}}},
         {"count 0", Dxf({"0", "LWPOLYLINE", "90", "0", "10", "1", "20", "2"}), {{1, 2}}},
         {"negative count", Dxf({"0", "LWPOLYLINE", "90", "-4", "10", "1", "20", "2"}), {{1, 2}}},
-        {"count beyond what the file can hold", Dxf({"0", "LWPOLYLINE", "90", "100000000", "10", "1", "20", "2"}),
+        {"count beyond what the file can hold",
+         Dxf({"0", "LWPOLYLINE", "90", "100000000", "10", "1", "20", "2"}),
          {{1, 2}}},
-        {"a last vertex without its y", Dxf({"0", "LWPOLYLINE", "90", "2", "10", "1", "20", "2", "10", "3"}),
+        {"a last vertex without its y",
+         Dxf({"0", "LWPOLYLINE", "90", "2", "10", "1", "20", "2", "10", "3"}),
          {{1, 2}, {3, 0}}},
         {"leader count one above its vertices",
          Dxf({"0", "LEADER", "76", "3", "10", "1", "20", "2", "10", "3", "20", "4"}),
@@ -331,9 +337,9 @@ TEST(EntityReader, PlanarVertexCounts) {
         // A further entity behind, so that a short vertex list is not at the very end of the file.
         EntityReading reading(c.text + Dxf({"0", "POINT", "10", "0", "20", "0", "30", "0", "0", "ENDSEC"}));
         ASSERT_EQ(reading.Next(), 1);
-        const std::vector<PlanarVertex>& vertices =
-            reading.entity.kind == kKindLeader ? std::get<LeaderRecord>(reading.data).vertices
-                                               : std::get<LwPolylineRecord>(reading.data).vertices;
+        const std::vector<PlanarVertex>& vertices = reading.entity.kind == kKindLeader
+                                                        ? std::get<LeaderRecord>(reading.data).vertices
+                                                        : std::get<LwPolylineRecord>(reading.data).vertices;
         ASSERT_EQ(vertices.size(), c.expected.size());
         for (std::size_t i = 0; i < vertices.size(); ++i) {
             EXPECT_EQ(vertices[i].x, c.expected[i].x) << i;
@@ -350,11 +356,10 @@ TEST(EntityReader, CountsSpendOnlyTheirOverstatedPartOfTheBudget) {
     };
     const Case cases[] = {
         {"honest count", Dxf({"0", "LWPOLYLINE", "90", "2", "10", "1", "20", "2", "10", "3", "20", "4"}), 0},
-        {"count two above its vertices", Dxf({"0", "LWPOLYLINE", "90", "4", "10", "1", "20", "2", "10", "3", "20", "4"}),
-         2},
-        {"count below its vertices gives nothing back", Dxf({"0", "LEADER", "76", "1", "10", "1", "20", "2", "10", "3",
-                                                             "20", "4"}),
-         0},
+        {"count two above its vertices",
+         Dxf({"0", "LWPOLYLINE", "90", "4", "10", "1", "20", "2", "10", "3", "20", "4"}), 2},
+        {"count below its vertices gives nothing back",
+         Dxf({"0", "LEADER", "76", "1", "10", "1", "20", "2", "10", "3", "20", "4"}), 0},
         {"refused count spends nothing", Dxf({"0", "LWPOLYLINE", "90", "2000000000", "10", "1", "20", "2"}), 0},
     };
     for (const Case& c : cases) {
@@ -379,12 +384,15 @@ TEST(EntityReader, PolyfaceFaceRecordsAreNotVertices) {
         std::vector<double> xs;  // in stored order, last vertex first
     };
     const Case cases[] = {
-        {"polyface mesh", Dxf({"0", "POLYLINE", "66", "1", "70", "64"}) + vertex("192", "1") + vertex("192", "2") +
-                              vertex("192", "3") + face + face,
+        {"polyface mesh",
+         Dxf({"0", "POLYLINE", "66", "1", "70", "64"}) + vertex("192", "1") + vertex("192", "2") + vertex("192", "3") +
+             face + face,
          {3, 2, 1}},
         {"face records between vertices",
-         Dxf({"0", "POLYLINE", "70", "65"}) + vertex("192", "1") + face + vertex("192", "2"), {2, 1}},
-        {"flag 128 outside a polyface mesh", Dxf({"0", "POLYLINE", "70", "1"}) + vertex("128", "1") + vertex("0", "2"),
+         Dxf({"0", "POLYLINE", "70", "65"}) + vertex("192", "1") + face + vertex("192", "2"),
+         {2, 1}},
+        {"flag 128 outside a polyface mesh",
+         Dxf({"0", "POLYLINE", "70", "1"}) + vertex("128", "1") + vertex("0", "2"),
          {2, 1}},
         {"polygon mesh vertices", Dxf({"0", "POLYLINE", "70", "16"}) + vertex("64", "1") + vertex("64", "2"), {2, 1}},
     };
@@ -402,8 +410,8 @@ TEST(EntityReader, PolyfaceFaceRecordsAreNotVertices) {
 
 TEST(EntityReader, SmallestVertexTextFitsItsCount) {
     // "10\n0\n20\n0\n" is the least a vertex can take: a count the file holds exactly is kept.
-    EntityReading reading(Dxf({"0", "LWPOLYLINE", "70", "1", "43", "0.25", "90", "2", "10", "0", "20", "0",
-                               "10", "0", "20", "0"}));
+    EntityReading reading(
+        Dxf({"0", "LWPOLYLINE", "70", "1", "43", "0.25", "90", "2", "10", "0", "20", "0", "10", "0", "20", "0"}));
     ASSERT_EQ(reading.Next(), 1);
     const auto& lwpolyline = std::get<LwPolylineRecord>(reading.data);
     EXPECT_EQ(lwpolyline.vertices.size(), 2u);
@@ -412,10 +420,11 @@ TEST(EntityReader, SmallestVertexTextFitsItsCount) {
 }
 
 TEST(EntityReader, HatchIsConsumedWhole) {
-    EntityReading reading(Dxf({"0", "HATCH", "8", "fill", "2", "ANSI31", "91", "1", "92", "1", "93", "2", "72",
-                               "1", "10", "0", "20", "0", "11", "5", "21", "5", "97", "0", "75", "0", "76", "1",
-                               "52", "0", "41", "1", "78", "1", "53", "45", "43", "0", "44", "0", "45", "-1",
-                               "46", "1", "79", "0", "98", "0", "0", "LINE", "0", "ENDSEC"}));
+    EntityReading reading(
+        Dxf({"0",  "HATCH", "8",  "fill", "2",  "ANSI31", "91", "1",  "92", "1",  "93",   "2",  "72",
+             "1",  "10",    "0",  "20",   "0",  "11",     "5",  "21", "5",  "97", "0",    "75", "0",
+             "76", "1",     "52", "0",    "41", "1",      "78", "1",  "53", "45", "43",   "0",  "44",
+             "0",  "45",    "-1", "46",   "1",  "79",     "0",  "98", "0",  "0",  "LINE", "0",  "ENDSEC"}));
     ASSERT_EQ(reading.Next(), 1);
     EXPECT_EQ(reading.entity.kind, kKindHatch);
     EXPECT_STREQ(reading.entity.layerName, "fill");
@@ -426,8 +435,8 @@ TEST(EntityReader, HatchIsConsumedWhole) {
 
 TEST(EntityReader, UnreadKindsAreSkipped) {
     {
-        EntityReading reading(Dxf({"0", "3DFACE", "10", "1", "0", "line", "10", "2", "0", "VIEWPORT", "0", "LINE",
-                                   "10", "3", "0", "ENDSEC"}));
+        EntityReading reading(Dxf({"0", "3DFACE", "10", "1", "0", "line", "10", "2", "0", "VIEWPORT", "0", "LINE", "10",
+                                   "3", "0", "ENDSEC"}));
         ASSERT_EQ(reading.Next(), 1);
         EXPECT_EQ(reading.entity.kind, kKindLine);
         EXPECT_EQ(std::get<LineBody>(reading.data).start[0], 3.0);

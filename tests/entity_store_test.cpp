@@ -94,8 +94,17 @@ TEST(EntityStore, StepsAtTheEnds) {
         uint32_t expected;
     };
     const Step steps[] = {
-        {kNavLast, 17}, {kNavNext, 0}, {kNavNext, 0}, {kNavFirst, 16}, {kNavPrevious, 0}, {kNavNext, 17},
-        {kNavNext, 0},  {kNavFirst | kNavNext, 16}, {kNavPrevious | kNavNext, 0}, {0x200, 0}, {0, 0},
+        {kNavLast, 17},
+        {kNavNext, 0},
+        {kNavNext, 0},
+        {kNavFirst, 16},
+        {kNavPrevious, 0},
+        {kNavNext, 17},
+        {kNavNext, 0},
+        {kNavFirst | kNavNext, 16},
+        {kNavPrevious | kNavNext, 0},
+        {0x200, 0},
+        {0, 0},
     };
     int i = 0;
     for (const Step& s : steps) {
@@ -409,17 +418,12 @@ EntityBodyBuffer BodyWithVertices(uint16_t kind, const void* vertices, uint32_t 
     EntityBodyBuffer body;
     std::memset(static_cast<void*>(&body), 0x5a, sizeof body);
     switch (kind) {
-        case kKindPolyline:
-            body.polyline = PolylineBody{static_cast<const PolylineVertex*>(vertices), count, 1};
-            break;
+        case kKindPolyline: body.polyline = PolylineBody{static_cast<const PolylineVertex*>(vertices), count, 1}; break;
         case kKindLwPolyline:
             body.lwpolyline = LwPolylineBody{static_cast<const PlanarVertex*>(vertices), count, 1, 0.5};
             break;
-        case kKindLeader:
-            body.leader = LeaderBody{static_cast<const PlanarVertex*>(vertices), count};
-            break;
-        default:
-            break;
+        case kKindLeader: body.leader = LeaderBody{static_cast<const PlanarVertex*>(vertices), count}; break;
+        default: break;
     }
     return body;
 }

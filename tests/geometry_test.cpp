@@ -83,7 +83,8 @@ TEST(Geometry, DrawsEachKindAsTheHostCallsItExpects) {
     const std::vector<GeometryCase> cases = {
         {"line", [](DrawingBuilder& d) { d.Line(0, 0, 0, 1, 1); }, {"DrawLine 0 0 1016 1016"}},
         {"line in millimetres", [](DrawingBuilder& d) { d.Line(0, 1, 2, 3, 4); }, {"DrawLine 40 80 120 160"}, 40.0},
-        {"truncation toward zero", [](DrawingBuilder& d) { d.Line(0, 0.0019, -0.0019, -0.0019, 0.0019); },
+        {"truncation toward zero",
+         [](DrawingBuilder& d) { d.Line(0, 0.0019, -0.0019, -0.0019, 0.0019); },
          {"DrawLine 1 -1 -1 1"}},
         {"beyond 32 bits saturates, NaN is 0",
          [nan](DrawingBuilder& d) { d.Line(0, 1e300, -1e300, nan, 0); },
@@ -95,14 +96,18 @@ TEST(Geometry, DrawsEachKindAsTheHostCallsItExpects) {
         {"mirrored circle keeps a positive radius",
          [](DrawingBuilder& d) { InBlock(d, -2, 2, 0, [&](uint32_t b) { CircleEntity(d, b, 1, 0, 1); }); },
          {"DrawCircle -2032 0 2032"}},
-        {"arc across 0 degrees", [](DrawingBuilder& d) { ArcEntity(d, 0, 0, 0, 1, 350, 10); },
+        {"arc across 0 degrees",
+         [](DrawingBuilder& d) { ArcEntity(d, 0, 0, 0, 1, 350, 10); },
          {Arc("0 0 1016", 6.108652381805555, 0.3490658503888889)}},
-        {"arc with equal angles", [](DrawingBuilder& d) { ArcEntity(d, 0, 0, 0, 1, 90, 90); },
+        {"arc with equal angles",
+         [](DrawingBuilder& d) { ArcEntity(d, 0, 0, 0, 1, 90, 90); },
          {Arc("0 0 1016", 90 * k, 0.0)}},
-        {"arc of two turns", [](DrawingBuilder& d) { ArcEntity(d, 0, 0, 0, 1, 0, 720); },
+        {"arc of two turns",
+         [](DrawingBuilder& d) { ArcEntity(d, 0, 0, 0, 1, 0, 720); },
          {Arc("0 0 1016", 0.0, 720 * k)}},
         {"arc far below its start",
-         [](DrawingBuilder& d) { ArcEntity(d, 0, 0, 0, 1, 1e9 + 110, 0); }, {Arc("0 0 1016", (1e9 + 110) * k, 330 * k)}},
+         [](DrawingBuilder& d) { ArcEntity(d, 0, 0, 0, 1, 1e9 + 110, 0); },
+         {Arc("0 0 1016", (1e9 + 110) * k, 330 * k)}},
         {"arc in a rotated block turns centre and start",
          [](DrawingBuilder& d) { InBlock(d, 1, 1, 90, [&](uint32_t b) { ArcEntity(d, b, 1, 0, 1, 0, 90); }); },
          {Arc("0 1016 1016", 90 * k, 90 * k)}},
@@ -119,29 +124,44 @@ TEST(Geometry, DrawsEachKindAsTheHostCallsItExpects) {
          [](DrawingBuilder& d) { InBlock(d, -1, 1, 0, [&](uint32_t b) { ArcEntity(d, b, 0, 0, 1, 350, 10); }); },
          {Arc("0 0 1016", -190 * k, 20 * k)}},
         {"arc with an infinite angle is not drawn",
-         [](DrawingBuilder& d) { ArcEntity(d, 0, 0, 0, 1, std::numeric_limits<double>::infinity(), 0); }, {}},
+         [](DrawingBuilder& d) { ArcEntity(d, 0, 0, 0, 1, std::numeric_limits<double>::infinity(), 0); },
+         {}},
         {"solid corners 1, 2, 4, 3",
          [](DrawingBuilder& d) {
              d.Add(0, kKindSolid, SolidBody{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}});
          },
          {"DrawPolygon 4 0,0 1016,0 1016,1016 0,1016"}},
-        {"polyline of one vertex", [](DrawingBuilder& d) { Polyline(d, {{1, 1}}, 1); }, {}},
+        {"polyline of one vertex",
+         [](DrawingBuilder& d) {
+             Polyline(d, {{1, 1}}, 1);
+         },
+         {}},
         {"polyline without vertices", [](DrawingBuilder& d) { Polyline(d, {}, 0); }, {}},
         {"open polyline ignores bulges and widths",
-         [](DrawingBuilder& d) { Polyline(d, {{0, 0}, {1, 0}, {1, 1}}, 0); },
+         [](DrawingBuilder& d) {
+             Polyline(d, {{0, 0}, {1, 0}, {1, 1}}, 0);
+         },
          {"DrawPolyline 3 0,0 1016,0 1016,1016"}},
         {"closed polyline repeats its first point",
-         [](DrawingBuilder& d) { Polyline(d, {{0, 0}, {1, 0}, {1, 1}}, 1); },
+         [](DrawingBuilder& d) {
+             Polyline(d, {{0, 0}, {1, 0}, {1, 1}}, 1);
+         },
          {"DrawPolyline 4 0,0 1016,0 1016,1016 0,0"}},
         {"wide lwpolyline",
-         [](DrawingBuilder& d) { LwPolyline(d, 0, {{0, 0}, {1, 0}}, 0, 0.5); },
+         [](DrawingBuilder& d) {
+             LwPolyline(d, 0, {{0, 0}, {1, 0}}, 0, 0.5);
+         },
          {"SetLineWidth 508", "DrawPolyline 2 0,0 1016,0", "SetLineWidth 0"}},
         {"closed lwpolyline of four vertices",
-         [](DrawingBuilder& d) { LwPolyline(d, 0, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 1, 0.0); },
+         [](DrawingBuilder& d) {
+             LwPolyline(d, 0, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 1, 0.0);
+         },
          {"DrawPolyline 5 0,0 1016,0 1016,1016 0,1016 0,0"}},
-        {"lwpolyline without vertices", [](DrawingBuilder& d) { LwPolyline(d, 0, {}, 1, 0.0); },
-         {"DrawPolyline 0"}},
-        {"closed lwpolyline of one vertex", [](DrawingBuilder& d) { LwPolyline(d, 0, {{1, 2}}, 1, 0.0); },
+        {"lwpolyline without vertices", [](DrawingBuilder& d) { LwPolyline(d, 0, {}, 1, 0.0); }, {"DrawPolyline 0"}},
+        {"closed lwpolyline of one vertex",
+         [](DrawingBuilder& d) {
+             LwPolyline(d, 0, {{1, 2}}, 1, 0.0);
+         },
          {"DrawPolyline 2 1016,2032 1016,2032"}},
         {"width in a mirrored block stays positive",
          [](DrawingBuilder& d) {
@@ -166,7 +186,10 @@ TEST(Geometry, DrawsEachKindAsTheHostCallsItExpects) {
              InBlock(d, 1, 1, 90, [&](uint32_t b) { Leader(d, b, {{0, 0}, {10, 0}}); });
          },
          {"DrawPolyline 2 0,0 0,10160", "DrawPolygon 3 -198,996 0,0 198,996"}},
-        {"leader without arrow size", [](DrawingBuilder& d) { Leader(d, 0, {{0, 0}, {10, 0}}); },
+        {"leader without arrow size",
+         [](DrawingBuilder& d) {
+             Leader(d, 0, {{0, 0}, {10, 0}});
+         },
          {"DrawPolyline 2 0,0 10160,0"}},
         {"leader of one vertex has no direction for an arrowhead",
          [](DrawingBuilder& d) {

@@ -23,9 +23,7 @@ int32_t Raw(Fixed value) {
     return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(value.value)) << 16) | value.fract);
 }
 
-PointFx Units(int x, int y) {
-    return PointFx{Fixed{0, static_cast<int16_t>(x)}, Fixed{0, static_cast<int16_t>(y)}};
-}
+PointFx Units(int x, int y) { return PointFx{Fixed{0, static_cast<int16_t>(x)}, Fixed{0, static_cast<int16_t>(y)}}; }
 
 std::string Text(PointFx p) {
     auto one = [](Fixed f) {
@@ -73,18 +71,16 @@ std::vector<std::string> Describe(const std::vector<uint8_t>& bytes) {
 
 TEST(Cp1252, MapsTheAnsiCodePage) {
     const std::pair<uint8_t, char32_t> cases[] = {
-        {0x00, 0x0000}, {0x41, 0x0041}, {0x7F, 0x007F}, {0x80, 0x20AC}, {0x81, 0x0081}, {0x8C, 0x0152},
-        {0x99, 0x2122}, {0x9D, 0x009D}, {0x9F, 0x0178}, {0xA0, 0x00A0}, {0xB0, 0x00B0}, {0xB1, 0x00B1},
-        {0xD8, 0x00D8}, {0xFF, 0x00FF},
+        {0x00, 0x0000}, {0x41, 0x0041}, {0x7F, 0x007F}, {0x80, 0x20AC}, {0x81, 0x0081}, {0x8C, 0x0152}, {0x99, 0x2122},
+        {0x9D, 0x009D}, {0x9F, 0x0178}, {0xA0, 0x00A0}, {0xB0, 0x00B0}, {0xB1, 0x00B1}, {0xD8, 0x00D8}, {0xFF, 0x00FF},
     };
     for (const auto& [byte, code] : cases) EXPECT_EQ(Cp1252ToUnicode(byte), code) << int{byte};
 }
 
 TEST(FixedFrom26Dot6, IntegerPartAndReplicatedFraction) {
     const std::pair<int64_t, uint32_t> cases[] = {
-        {0, 0x00000000},       {64, 0x00010000},       {-64, 0xFFFF0000},         {32, 0x00008208},
-        {63, 0x0000FFFF}, {-1, 0xFFFFFFFF},  {-32, 0xFFFF8208},         {64000, 0x03E80000},
-        {1 << 30, 0x7FFFFFFF}, {-(1ll << 30), 0x80000000},
+        {0, 0x00000000},  {64, 0x00010000},  {-64, 0xFFFF0000},   {32, 0x00008208},      {63, 0x0000FFFF},
+        {-1, 0xFFFFFFFF}, {-32, 0xFFFF8208}, {64000, 0x03E80000}, {1 << 30, 0x7FFFFFFF}, {-(1ll << 30), 0x80000000},
     };
     for (const auto& [value, raw] : cases) {
         EXPECT_EQ(static_cast<uint32_t>(Raw(FixedFrom26Dot6(value))), raw) << value;
@@ -176,8 +172,8 @@ TEST(GlyphFont, CellAdvancesAreTheFaceMetricsAtAnEmOfAThousand) {
     const std::unique_ptr<GlyphFont> font = CreateGlyphFont(Face("Arial"));
     // The widths of the face's metrics, per 1000 units of em, for bytes of the ANSI code page.
     const std::pair<uint8_t, int> cases[] = {
-        {'A', 667}, {'o', 556}, {' ', 278}, {'W', 944}, {'i', 222}, {'0', 556},
-        {0x80, 556}, {0xB0, 400}, {0xB1, 549}, {0xD8, 778},
+        {'A', 667}, {'o', 556},  {' ', 278},  {'W', 944},  {'i', 222},
+        {'0', 556}, {0x80, 556}, {0xB0, 400}, {0xB1, 549}, {0xD8, 778},
     };
     for (const auto& [ch, advance] : cases) {
         GlyphMetrics metrics{};
@@ -267,8 +263,12 @@ TEST(GlyphFont, OnlyTheFaceOrAMetricCompatibleOneIsAccepted) {
         const char* face;
         bool found;
     } const cases[] = {
-        {"Arial", true}, {"arial", true}, {"Liberation Sans", true},
-        {"", false},     {"NoSuchFaceAnywhere", false}, {"Arial Unknown Cut", false},
+        {"Arial", true},
+        {"arial", true},
+        {"Liberation Sans", true},
+        {"", false},
+        {"NoSuchFaceAnywhere", false},
+        {"Arial Unknown Cut", false},
     };
     for (const Case& c : cases) {
         const std::unique_ptr<GlyphFont> font = CreateGlyphFont(Face(c.face));

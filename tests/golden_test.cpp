@@ -160,16 +160,16 @@ std::string Excerpt(const std::string& line, std::size_t column) {
         const std::size_t column = static_cast<std::size_t>(
             std::mismatch(golden[i].begin(), golden[i].end(), read[i].begin(), read[i].end()).first -
             golden[i].begin());
-        return ::testing::AssertionFailure() << "first difference at line " << i + 1 << ", column " << column + 1
-                                             << "\n  golden: " << Excerpt(golden[i], column)
-                                             << "\n  read:   " << Excerpt(read[i], column);
+        return ::testing::AssertionFailure()
+               << "first difference at line " << i + 1 << ", column " << column + 1
+               << "\n  golden: " << Excerpt(golden[i], column) << "\n  read:   " << Excerpt(read[i], column);
     }
     if (golden.size() == read.size()) return ::testing::AssertionSuccess();
     const bool goldenLonger = golden.size() > read.size();
     return ::testing::AssertionFailure() << "the golden trace has " << golden.size() << " lines, the read "
                                          << read.size() << "; first extra line " << common + 1 << " ("
-                                         << (goldenLonger ? "golden" : "read") << "): "
-                                         << Excerpt(goldenLonger ? golden[common] : read[common], 0);
+                                         << (goldenLonger ? "golden" : "read")
+                                         << "): " << Excerpt(goldenLonger ? golden[common] : read[common], 0);
 }
 
 bool StartsWith(const std::string& line, std::string_view name) {
@@ -193,8 +193,8 @@ bool StartsWith(const std::string& line, std::string_view name) {
         } else if (StartsWith(call, "SetProgress")) {
             const int percent = std::atoi(call.c_str() + 12);
             if (percent < progress || percent > 100)
-                return ::testing::AssertionFailure() << "line " << i + 1 << ": progress " << progress << " then "
-                                                     << percent;
+                return ::testing::AssertionFailure()
+                       << "line " << i + 1 << ": progress " << progress << " then " << percent;
             progress = percent;
         } else if ((geometry || StartsWith(call, "BeginText")) && !coloured) {
             return ::testing::AssertionFailure() << "line " << i + 1 << ": drawn before any colour: " << call;
@@ -253,8 +253,7 @@ TEST_P(GoldenTest, MatchesGoldenTrace) {
         return;
     }
     std::vector<std::string> lines;
-    ASSERT_TRUE(ReadGolden(golden, lines)) << "cannot read " << golden
-                                           << " (tests/scripts/update_golden.sh writes it)";
+    ASSERT_TRUE(ReadGolden(golden, lines)) << "cannot read " << golden << " (tests/scripts/update_golden.sh writes it)";
     EXPECT_TRUE(SameTrace(lines, sink.calls))
         << golden << "\n"
         << (c.fonts == Fonts::kTrueType
@@ -265,9 +264,10 @@ TEST_P(GoldenTest, MatchesGoldenTrace) {
 }
 
 std::string CaseName(const ::testing::TestParamInfo<GoldenCase>& info) {
-    std::string name = fs::path(info.param.drawing).stem().string() +
-                       (info.param.fonts == Fonts::kShx ? "_shx" : "_truetype");
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::string name =
+        fs::path(info.param.drawing).stem().string() + (info.param.fonts == Fonts::kShx ? "_shx" : "_truetype");
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
 
@@ -280,7 +280,8 @@ TEST(GoldenFiles, EveryFileHasACase) {
     for (const GoldenCase& c : kCases) expected.push_back(GoldenName(c));
     for (const auto& entry : fs::directory_iterator(GoldenFolder())) {
         const std::string name = entry.path().filename().string();
-        if (std::find(expected.begin(), expected.end(), name) == expected.end()) ADD_FAILURE() << "no case reads " << name;
+        if (std::find(expected.begin(), expected.end(), name) == expected.end())
+            ADD_FAILURE() << "no case reads " << name;
     }
 }
 

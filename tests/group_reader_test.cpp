@@ -78,9 +78,16 @@ TEST(GroupReaderTest, LineEnds) {
 // A bounded line read gives what ReadLine gives for every line that ends before the limit, and
 // stops at the limit (or the end of the file) on the first that does not.
 TEST(GroupReaderTest, LinesBeforeALimitAreReadLikeLines) {
-    const std::string texts[] = {"  0\nSECTION\n", "  0\r\nSECTION\r\n", "0\n\rLINE\n\r", "0\n\n0\n",
-                                 "A\n\r\nB\n", "0\nEOF", "0\rA\r\rB\r\n\rC\r", "A\r\r\nB\n\r\rC",
-                                 "AB\rCD\n" + std::string(40000, 'x') + "\r\nZ\n", "A\r\r\r\nB\r\r\rC\r\r\n\rD",
+    const std::string texts[] = {"  0\nSECTION\n",
+                                 "  0\r\nSECTION\r\n",
+                                 "0\n\rLINE\n\r",
+                                 "0\n\n0\n",
+                                 "A\n\r\nB\n",
+                                 "0\nEOF",
+                                 "0\rA\r\rB\r\n\rC\r",
+                                 "A\r\r\nB\n\r\rC",
+                                 "AB\rCD\n" + std::string(40000, 'x') + "\r\nZ\n",
+                                 "A\r\r\r\nB\r\r\rC\r\r\n\rD",
                                  "A" + std::string(70, '\r') + "\nB" + std::string(70, '\r') + "C"};
     for (const std::string& text : texts) {
         TempFile file(text);
@@ -330,9 +337,7 @@ TEST(GroupReaderTest, OpenAndClose) {
     EXPECT_EQ(reader, nullptr);
 }
 
-TEST(GroupReaderTest, DirectoryIsNotOpened) {
-    EXPECT_TRUE(OpenGroupReader(::testing::TempDir().c_str()) == nullptr);
-}
+TEST(GroupReaderTest, DirectoryIsNotOpened) { EXPECT_TRUE(OpenGroupReader(::testing::TempDir().c_str()) == nullptr); }
 
 // The line model of the group reader, computed independently: a line is the run up to the next
 // LF or CR; a run of CRs (up to the bound) and an LF after it end it together, and a CR right
@@ -378,12 +383,12 @@ std::vector<ModelPair> ModelPairs(const std::string& bytes) {
 // Pairs of every shape a file can hold over several windows, with only the line-break bytes in
 // breaks: "\n" or "\r" alone, or both for line ends of every kind and CRs inside lines.
 std::string GeneratedGroups(std::mt19937& random, int pairs, const std::string& breaks) {
-    const char* const codes[] = {"  0",         " 10",         "8",    "100",        "  -5",
-                                 "+62",         " 1\r0",       "\t 2", "x",          "",
-                                 "0 0",         "1234567890",  "12345678901",   "-99999999999999999999",
-                                 "  999999999", "330abc"};
-    const char* const values[] = {"SECTION", "TABLE", "LINE", "12.5", "", "TA\rBLE", "TABLE ", " TABLE", "ENDSEC",
-                                  "AcDbEntity", "TABLES", "\rTABLE"};
+    const char* const codes[] = {
+        "  0",         " 10",   "8", "100", "  -5",       "+62",         " 1\r0",
+        "\t 2",        "x",     "",  "0 0", "1234567890", "12345678901", "-99999999999999999999",
+        "  999999999", "330abc"};
+    const char* const values[] = {"SECTION", "TABLE",  "LINE",   "12.5",       "",       "TA\rBLE",
+                                  "TABLE ",  " TABLE", "ENDSEC", "AcDbEntity", "TABLES", "\rTABLE"};
     const char* const ends[] = {"\n", "\r\n", "\n\r", "\r", "\r\n\r", "\n", "\r", "\n", "\r\r\n", "\r\r\r\n", "\r\r"};
     std::uniform_int_distribution<int> pick(0, 1 << 20);
     auto one = [&](const auto& choices) -> std::string {
@@ -434,7 +439,8 @@ TEST(GroupReaderTest, PairsFollowTheLineModelAcrossWindows) {
 // around the run.
 TEST(GroupReaderTest, CrRunsAcrossTheWindowEndFollowTheByteRule) {
     constexpr int kMaxCrs = static_cast<int>(limits::kMaxLineEndCrs);
-    for (const int run : {1, 2, 3, 9, 70, kMaxCrs, kMaxCrs + 1, 2 * kMaxCrs + 1, 2 * kMaxCrs + 2, limits::kWindowSize + 5}) {
+    for (const int run :
+         {1, 2, 3, 9, 70, kMaxCrs, kMaxCrs + 1, 2 * kMaxCrs + 1, 2 * kMaxCrs + 2, limits::kWindowSize + 5}) {
         for (const std::string after : {"\n", "\n\r0\nEOF\n", "x\n", ""}) {
             for (const int before : {-2, -1, 0, 1, 2, 3, 5, run - 2, run - 1, run, run + 1, run + 2}) {
                 // before: bytes of the run in the first window (more than the run: it ends there).
@@ -480,8 +486,8 @@ TEST(GroupReaderTest, CrRunsAcrossTheWindowEndFollowTheByteRule) {
                 const std::size_t runEnd = runStart + static_cast<std::size_t>(run);
                 for (const std::size_t start : {runStart - 1, runStart, runStart + 1, runEnd - 1, runEnd, runEnd + 1}) {
                     if (start >= bytes.size()) continue;
-                    auto part = OpenPartReader(source, static_cast<int64_t>(bytes.size()), 0, 0,
-                                               static_cast<int64_t>(start));
+                    auto part =
+                        OpenPartReader(source, static_cast<int64_t>(bytes.size()), 0, 0, static_cast<int64_t>(start));
                     ASSERT_NE(part, nullptr);
                     ByteRule partRule{bytes, start};
                     for (int i = 0; i < 4 && partRule.position < bytes.size(); ++i) {
@@ -529,7 +535,7 @@ TEST(GroupReaderTest, FindPairStopsWhereTheModelFindsThePair) {
         int code;
         const char* value;
     };
-    const Search searches[] = {{0, "TABLE"}, {0, "SECTION"}, {8, "TABLE"}, {10, "ENDSEC"}, {0, "TABLES"},
+    const Search searches[] = {{0, "TABLE"}, {0, "SECTION"},       {8, "TABLE"},        {10, "ENDSEC"}, {0, "TABLES"},
                                {-5, "LINE"}, {0, "NO SUCH VALUE"}, {999999999, "12.5"}, {100, ""}};
     std::mt19937 random(5);
     for (int round = 0; round < 6; ++round) {
@@ -563,9 +569,17 @@ TEST(GroupReaderTest, FindPairStopsWhereTheModelFindsThePair) {
 // of the third window, under the given code. Every line but the target's value ends with end.
 std::string FarValue(std::mt19937& random, int shift, const std::string& code, const std::string& value,
                      const std::string& end) {
-    const char* const fillers[][2] = {{"  2", "BLOCK"},  {"  0", "TABLES"}, {"  0", "xTABLE"}, {"  0", "TABL"},
-                                      {"  0", "TABLE "}, {"  0", " TABLE"}, {"100", "AcDbBlockReference"},
-                                      {" 10", "12.5"},   {"  0", "B"},      {"  0", "TABLEB"}, {"  0", "BTABLE"}};
+    const char* const fillers[][2] = {{"  2", "BLOCK"},
+                                      {"  0", "TABLES"},
+                                      {"  0", "xTABLE"},
+                                      {"  0", "TABL"},
+                                      {"  0", "TABLE "},
+                                      {"  0", " TABLE"},
+                                      {"100", "AcDbBlockReference"},
+                                      {" 10", "12.5"},
+                                      {"  0", "B"},
+                                      {"  0", "TABLEB"},
+                                      {"  0", "BTABLE"}};
     std::uniform_int_distribution<std::size_t> pick(0, std::size(fillers) - 1);
     std::string out;
     const std::size_t target = 3 * limits::kWindowSize - static_cast<std::size_t>(shift);
@@ -586,8 +600,8 @@ TEST(GroupReaderTest, FindPairOverManyWindowsFollowsTheModel) {
         std::string value;
     };
     const Target targets[] = {
-        {"  0", "TABLE"}, {"  0", "TA\rBLE"}, {"  0", "TABLE\r"}, {"  0", "TABLE\r\n\r"}, {"  5", "TABLE"},
-        {"  0", "TABLEX"},
+        {"  0", "TABLE"},       {"  0", "TA\rBLE"}, {"  0", "TABLE\r"},
+        {"  0", "TABLE\r\n\r"}, {"  5", "TABLE"},   {"  0", "TABLEX"},
     };
     const std::string ends[] = {"\n", "\r\n", "\r"};
     std::mt19937 random(3);
@@ -665,14 +679,10 @@ TEST(GroupReaderTest, FindPairInPartsFindsWhatItFindsAlone) {
         std::string line;
     };
     const Target targets[] = {
-        {"value", "TABLE\n"},
-        {"value with CR LF", "TABLE\r\n"},
-        {"value with CR", "TABLE\r"},
-        {"value with CR LF CR", "TABLE\r\n\r"},
-        {"CR inside", "TA\rBLE\n"},
-        {"NUL after", std::string("TABLE\0x\n", 8)},
-        {"near miss", "TABLEX\n"},
-        {"file end", "TABLE"},
+        {"value", "TABLE\n"},         {"value with CR LF", "TABLE\r\n"},
+        {"value with CR", "TABLE\r"}, {"value with CR LF CR", "TABLE\r\n\r"},
+        {"CR inside", "TA\rBLE\n"},   {"NUL after", std::string("TABLE\0x\n", 8)},
+        {"near miss", "TABLEX\n"},    {"file end", "TABLE"},
     };
     std::string head;
     while (head.size() < static_cast<std::size_t>(limits::kWindowSize) - 64) head += "  8\nBLOCK\n";
@@ -714,7 +724,8 @@ TEST(GroupReaderTest, FindPairInLongPartsFindsWhatItFindsAlone) {
         }
         if (round % 3 == 2) bytes += pair;
         TempFile file(bytes);
-        ExpectSearchInPartsLikeAlone(file.path(), 3 * limits::kWindowSize, 100000, "TABLE", "round " + std::to_string(round));
+        ExpectSearchInPartsLikeAlone(file.path(), 3 * limits::kWindowSize, 100000, "TABLE",
+                                     "round " + std::to_string(round));
     }
 }
 

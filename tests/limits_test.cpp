@@ -15,10 +15,10 @@
 
 #include "base/text.h"
 #include "database/drawing_database.h"
+#include "dozevuv/dozevuv.h"
 #include "fonts/truetype_outliner.h"
 #include "hostile_reads.h"
 #include "read_database.h"
-#include "dozevuv/dozevuv.h"
 #include "render/render_pass.h"
 #include "shx_test_fonts.h"
 #include "temp_file.h"
@@ -144,9 +144,9 @@ TEST(BlockDepthLimit, CyclicReferencesDrawEachBlockOncePerWalk) {
                                Block("Self", Line(1, 1, 2, 2) + Insert("Self"));
     const std::vector<std::string> lines =
         CallsNamed(ReadHostile(Drawing(blocks, Insert("A") + Insert("Self") + Insert("B"))), "DrawLine");
-    EXPECT_EQ(lines, (std::vector<std::string>{"DrawLine 0 0 1016 0", "DrawLine 0 0 0 1016",
-                                               "DrawLine 1016 1016 2032 2032", "DrawLine 0 0 0 1016",
-                                               "DrawLine 0 0 1016 0"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"DrawLine 0 0 1016 0", "DrawLine 0 0 0 1016", "DrawLine 1016 1016 2032 2032",
+                                        "DrawLine 0 0 0 1016", "DrawLine 0 0 1016 0"}));
 }
 
 // A count the budget refuses sizes nothing: the entity has the one vertex the file gives.
@@ -302,8 +302,8 @@ TEST(ArcTurnLimit, HugeAnglesGiveOneArcOfLessThanATurn) {
 // A shape font in its own folder as txt.shx, which a TEXT of the default style then uses.
 class FontFolder {
 public:
-    explicit FontFolder(const std::string& fontBytes) : folder_(std::filesystem::temp_directory_path() /
-                                                                 ("dozevuv-limits-" + std::to_string(::getpid()))) {
+    explicit FontFolder(const std::string& fontBytes)
+        : folder_(std::filesystem::temp_directory_path() / ("dozevuv-limits-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(folder_);
         std::ofstream(folder_ / "txt.shx", std::ios::binary) << fontBytes;
         qvSetFontFolder(nullptr, folder_.string().c_str());

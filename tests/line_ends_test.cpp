@@ -10,12 +10,12 @@
 
 #include "base/text.h"
 #include "database/drawing_database.h"
-#include "groups/group_reader.h"
-#include "sections/section_driver.h"
 #include "dozevuv/dozevuv.h"
+#include "groups/group_reader.h"
 #include "recording_sink.h"
 #include "render/render_context.h"
 #include "render/render_pass.h"
+#include "sections/section_driver.h"
 #include "temp_file.h"
 
 namespace dozevuv {
@@ -102,16 +102,18 @@ std::vector<std::string> WithoutProgress(const std::vector<std::string>& calls) 
 // texts, and a value "0" before a code line that reads as a name.
 const std::string kSmallDrawing =
     Section("HEADER", Dxf({"9", "$DIMASZ", "40", "0.18", "9", "$EMPTY", "1", ""})) +
-    Section("TABLES", Dxf({"0", "TABLE", "2", "LAYER", "0", "LAYER", "2", "WALLS", "70", "0", "62", "3", "0",
-                           "ENDTAB"})) +
-    Section("BLOCKS", Dxf({"0", "BLOCK", "2", "B1", "10", "0", "20", "0", "0", "LINE", "10", "0", "20", "0", "11",
-                           "1", "21", "1", "0", "ENDBLK"})) +
+    Section("TABLES",
+            Dxf({"0", "TABLE", "2", "LAYER", "0", "LAYER", "2", "WALLS", "70", "0", "62", "3", "0", "ENDTAB"})) +
+    Section("BLOCKS", Dxf({"0",  "BLOCK", "2",  "B1", "10", "0", "20", "0", "0", "LINE",
+                           "10", "0",     "20", "0",  "11", "1", "21", "1", "0", "ENDBLK"})) +
     Section("ENTITIES",
-            Dxf({"0", "LINE", "8", "WALLS", "10", "1", "20", "2", "11", "3", "21", "4", "0", "INSERT", "2", "B1", "10",
-                 "5", "20", "5", "0", "TEXT", "10", "0", "20", "0", "40", "2.5", "1", "", "0", "TEXT", "10", "0", "20",
-                 "9", "40", "2", "1", "text", "0", "POLYLINE", "66", "1", "70", "1", "0", "VERTEX", "10", "0", "20",
-                 "0", "0", "VERTEX", "10", "4", "20", "0", "0", "VERTEX", "10", "4", "20", "3", "0", "SEQEND", "1",
-                 "0", "LINE", "MYSTERY", "0", "CIRCLE", "10", "2", "20", "2", "40", "1"})) +
+            Dxf({"0",  "LINE",   "8",  "WALLS", "10", "1",        "20", "2",    "11",   "3",       "21", "4",
+                 "0",  "INSERT", "2",  "B1",    "10", "5",        "20", "5",    "0",    "TEXT",    "10", "0",
+                 "20", "0",      "40", "2.5",   "1",  "",         "0",  "TEXT", "10",   "0",       "20", "9",
+                 "40", "2",      "1",  "text",  "0",  "POLYLINE", "66", "1",    "70",   "1",       "0",  "VERTEX",
+                 "10", "0",      "20", "0",     "0",  "VERTEX",   "10", "4",    "20",   "0",       "0",  "VERTEX",
+                 "10", "4",      "20", "3",     "0",  "SEQEND",   "1",  "0",    "LINE", "MYSTERY", "0",  "CIRCLE",
+                 "10", "2",      "20", "2",     "40", "1"})) +
     Dxf({"0", "EOF"});
 
 TEST(LineEnds, CrAndCrLfDrawAsLf) {
@@ -123,9 +125,9 @@ TEST(LineEnds, CrAndCrLfDrawAsLf) {
         {"small drawing", kSmallDrawing},
         {"tiny drawing", Section("ENTITIES", Dxf({"0", "LINE", "10", "0", "20", "0", "11", "1", "21", "1"}))},
     };
-    for (const char* name : {"abi_host.dxf", "bench_small.dxf", "ezdxf_insert_bricscad_level_1.dxf",
-                             "ezdxf_r12_with_trash_beyond_eof.dxf", "netdxf_sample.dxf",
-                             "skymakerolof_supported_entities.dxf"}) {
+    for (const char* name :
+         {"abi_host.dxf", "bench_small.dxf", "ezdxf_insert_bricscad_level_1.dxf", "ezdxf_r12_with_trash_beyond_eof.dxf",
+          "netdxf_sample.dxf", "skymakerolof_supported_entities.dxf"}) {
         cases.push_back({name, Replaced(FileBytes(DataPath(name)), "\r\n", "\n")});
     }
     for (const Case& c : cases) {

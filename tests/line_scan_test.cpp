@@ -28,7 +28,13 @@ const std::string kLookalikes = "\x8a\x8d\x0b\x0c\x0e\x09\x8a\x8d";
 
 std::vector<BreakCase> BreakCases() {
     std::vector<BreakCase> cases = {
-        {"", 0}, {"a", 1}, {"\n", 0}, {"abc\r", 3}, {"abcdefg", 7}, {kLookalikes, 8}, {kLookalikes + "\r", 8},
+        {"", 0},
+        {"a", 1},
+        {"\n", 0},
+        {"abc\r", 3},
+        {"abcdefg", 7},
+        {kLookalikes, 8},
+        {kLookalikes + "\r", 8},
         {kLookalikes + kLookalikes + "x\n", 17},
     };
     // A break at every offset of the first three words, after plain bytes or lookalikes, and
@@ -48,7 +54,8 @@ std::vector<BreakCase> BreakCases() {
 
 TEST(LineScan, FindLineBreakFindsTheFirstLfOrCr) {
     for (const BreakCase& c : BreakCases()) {
-        EXPECT_EQ(At(c.bytes, FindLineBreak(Begin(c.bytes), End(c.bytes))), c.expected) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(At(c.bytes, FindLineBreak(Begin(c.bytes), End(c.bytes))), c.expected)
+            << testing::PrintToString(c.bytes);
     }
 }
 
@@ -79,25 +86,26 @@ TEST(LineScan, AfterLineEndStepsOverOneLineEnd) {
     };
     const Case cases[] = {
         {"\nx", 1},
-        {"\n", -1},            // a CR may follow
-        {"\n\rx", 2},          // LF CR
+        {"\n", -1},    // a CR may follow
+        {"\n\rx", 2},  // LF CR
         {"\n\r", 2},
-        {"\n\nx", 1},          // the second LF is the next line's end
-        {"\rx", 1},            // a lone CR
+        {"\n\nx", 1},  // the second LF is the next line's end
+        {"\rx", 1},    // a lone CR
         {"\r", -1},
         {"\r\nx", 2},
         {"\r\n", -1},
-        {"\r\n\rx", 3},        // CR LF CR
-        {"\r\r\nx", 3},        // CR CR LF
-        {"\r\rx", 1},          // CR CR before no LF: the first CR ends its line alone
-        {"\r\r", -1},          // the run may go on past the range
+        {"\r\n\rx", 3},  // CR LF CR
+        {"\r\r\nx", 3},  // CR CR LF
+        {"\r\rx", 1},    // CR CR before no LF: the first CR ends its line alone
+        {"\r\r", -1},    // the run may go on past the range
         {std::string(7, '\r') + "\nx", 8},
         {std::string(7, '\r') + "x", 1},
         {std::string(8, '\r') + "\nx", -1},  // a run this long is left to the reader
         {std::string(8, '\r') + "x", -1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(At(c.bytes, AfterLineEnd(Begin(c.bytes), End(c.bytes))), c.expected) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(At(c.bytes, AfterLineEnd(Begin(c.bytes), End(c.bytes))), c.expected)
+            << testing::PrintToString(c.bytes);
     }
 }
 
@@ -112,13 +120,13 @@ std::vector<LineCase> LineCases() {
     return {
         {"abc\nx", 16, 4, "abc"},
         {"abcdefg\nx", 16, 8, "abcdefg"},
-        {"abcdefgh\nx", 16, 9, "abcdefgh"},            // the break opens the second word
+        {"abcdefgh\nx", 16, 9, "abcdefgh"},  // the break opens the second word
         {"abcdefghijklmno\r\nx", 32, 17, "abcdefghijklmno"},
         {"\nx", 16, 1, ""},
-        {"abcdefghijkl\nx", 5, 13, "abcd"},            // cut to the capacity, stepped past whole
+        {"abcdefghijkl\nx", 5, 13, "abcd"},  // cut to the capacity, stepped past whole
         {"abcdefghijklmnopqrstu\nx", 9, 22, "abcdefgh"},
-        {"abc", 16, -1, ""},                           // no break in the range
-        {"abc\n", 16, -1, ""},                         // the byte after the LF is not there
+        {"abc", 16, -1, ""},    // no break in the range
+        {"abc\n", 16, -1, ""},  // the byte after the LF is not there
         {"abc\r\r", 16, -1, ""},
         {"abc\r\r\r\nx", 16, 7, "abc"},
     };
@@ -157,12 +165,12 @@ TEST(LineScan, ReadPlainLineAtReadsOnlyPlainLinesEndedWithinItsWords) {
     }
     // And these it leaves to ReadLineAt.
     const LineCase others[] = {
-        {"ab\tc\nxxx", 32, -1, ""},                    // a control byte in the line
+        {"ab\tc\nxxx", 32, -1, ""},  // a control byte in the line
         {"abc\x0b\nxxx", 32, -1, ""},
-        {"abc\n", 32, -1, ""},                          // fewer than a word in the range
-        {"abcdefgh\nxxxxx", 32, -1, ""},                // the break lies past the range's last whole word
-        {"abcdefghijk\r\nxxx", 16, -1, ""},            // or past the capacity's
-        {"abcdefg\n", 32, -1, ""},                      // the byte after the LF is not there
+        {"abc\n", 32, -1, ""},               // fewer than a word in the range
+        {"abcdefgh\nxxxxx", 32, -1, ""},     // the break lies past the range's last whole word
+        {"abcdefghijk\r\nxxx", 16, -1, ""},  // or past the capacity's
+        {"abcdefg\n", 32, -1, ""},           // the byte after the LF is not there
         {std::string("ab\r") + std::string(8, '\r') + "\nxxxxx", 32, -1, ""},
     };
     for (const LineCase& c : others) {
@@ -174,9 +182,9 @@ TEST(LineScan, ReadPlainLineAtReadsOnlyPlainLinesEndedWithinItsWords) {
 
 TEST(LineScan, CodeLinesReadWhereTheyLie) {
     struct Case {
-        std::string line;          // padded to 16 bytes and more with 'x'
-        bool shortShape;           // read by ReadShortCodeAt
-        std::ptrdiff_t next;       // -1: left to the reader
+        std::string line;     // padded to 16 bytes and more with 'x'
+        bool shortShape;      // read by ReadShortCodeAt
+        std::ptrdiff_t next;  // -1: left to the reader
         int code;
     };
     // A number that ends at the last byte a code line keeps, and one that reaches the cut.
@@ -187,17 +195,17 @@ TEST(LineScan, CodeLinesReadWhereTheyLie) {
         {"0\n", true, 2, 0},
         {"    10\n", true, 7, 10},
         {"330\r\n", true, 5, 330},
-        {"  8\r", true, 4, 8},                  // a lone CR
-        {"  8\n\r", true, 5, 8},                // LF CR
+        {"  8\r", true, 4, 8},    // a lone CR
+        {"  8\n\r", true, 5, 8},  // LF CR
         {"999999999\n", true, 10, 999999999},
-        {"  0\r\r\n", false, 6, 0},             // CR CR LF: the short shape leaves it
-        {"     1\n", false, 7, 1},               // five spaces
+        {"  0\r\r\n", false, 6, 0},  // CR CR LF: the short shape leaves it
+        {"     1\n", false, 7, 1},   // five spaces
         {"\t1\n", false, 3, 1},
         {" -5\n", false, 4, -5},
         {"+7\n", false, 3, 7},
-        {"12 x\n", false, 5, 12},               // what follows the digits is passed over
+        {"12 x\n", false, 5, 12},  // what follows the digits is passed over
         {"abc\n", false, 4, 0},
-        {"1234567890\n", false, -1, 0},         // ten digits: left to ParseInt
+        {"1234567890\n", false, -1, 0},  // ten digits: left to ParseInt
         {longest, false, 1023, 5},
         {tooLong, false, -1, 0},
     };
@@ -231,12 +239,8 @@ TEST(LineScan, MatchValueAtComparesWholeLines) {
         std::ptrdiff_t next;
     };
     const Case cases[] = {
-        {"TABLE\nx", true, true, 6},
-        {"TABLE\r\nx", true, true, 7},
-        {"TABLE\nx", false, false, 6},
-        {"TABLES\nx", true, false, 7},
-        {"TABL\nx", true, false, 5},
-        {"TABLE", true, false, -1},
+        {"TABLE\nx", true, true, 6},   {"TABLE\r\nx", true, true, 7}, {"TABLE\nx", false, false, 6},
+        {"TABLES\nx", true, false, 7}, {"TABL\nx", true, false, 5},   {"TABLE", true, false, -1},
     };
     for (const Case& c : cases) {
         bool equal = !c.equal;

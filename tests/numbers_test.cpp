@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cmath>
 #include <climits>
+#include <clocale>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <clocale>
 #include <random>
 #include <string>
 
@@ -44,11 +44,12 @@ void ExpectSameAsLibrary(const std::string& text) {
         EXPECT_EQ(Bits(got), Bits(expected)) << '"' << text << "\" gave " << got << ", strtod " << expected;
     }
     EXPECT_EQ(ParseLong(text.c_str()), LibraryLong(text)) << '"' << text << '"';
-    EXPECT_EQ(ParseInt(text.c_str()), static_cast<int>(static_cast<uint32_t>(LibraryLong(text))))
-        << '"' << text << '"';
+    EXPECT_EQ(ParseInt(text.c_str()), static_cast<int>(static_cast<uint32_t>(LibraryLong(text)))) << '"' << text << '"';
 }
 
 TEST(Numbers, EdgeCasesMatchTheLibrary) {
+    // The cases are packed as they are read, not one per line.
+    // clang-format off
     const char* const cases[] = {
         "", " ", "0", "-0", "+0", "0.0", "-0.0", "-0e5", ".", "-.", "+.", ".e5", "e5", "-", "+", "1", "-1",
         "+1", "  \t\v\f\r\n42", "1.", ".5", "-.5", "1.5e", "1.5e+", "1.5e-", "1.5E3", "1.5e+3", "2.5e-3",
@@ -63,6 +64,7 @@ TEST(Numbers, EdgeCasesMatchTheLibrary) {
         "-9223372036854775808", "-9223372036854775809", "99999999999999999999999", "1e0400", "1e-0400",
         "0e99999", "5e-5", "12345.678", "-50000.000000", "35000.125", "1.25e+02", "  1.0  ",
     };
+    // clang-format on
     for (const char* text : cases) ExpectSameAsLibrary(text);
 }
 

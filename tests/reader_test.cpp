@@ -92,7 +92,6 @@ TEST_F(ReaderTest, Settings) {
     EXPECT_EQ(SnapshotSettings().unitFactor, 40.0);
     EXPECT_EQ(qvSetUnit(nullptr, QV_UNIT_INCH), QV_OK);
     EXPECT_EQ(SnapshotSettings().unitFactor, 1016.0);
-
 }
 
 // A folder or font name longer than the setting holds is refused whole: cut, it would name

@@ -2,10 +2,10 @@
 // and through the built dozevuv on small drawings, with its exit codes and error lines.
 #include <cairo.h>
 #include <expat.h>
-#include <zlib.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -136,7 +136,8 @@ public:
             ADD_FAILURE() << "pixel " << x << "," << y << " is off the image";
             return 0xFF000000u;
         }
-        const unsigned char* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+        const unsigned char* row =
+            cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
         return reinterpret_cast<const uint32_t*>(row)[x] & 0x00FFFFFF;
     }
 
@@ -166,21 +167,24 @@ TEST(ExtentsSinkTest, BoundsEveryKindOfCall) {
          100 * std::cos(tenDegrees), -100 * std::sin(tenDegrees), 100, 100 * std::sin(tenDegrees)},
         {"arc given past a full turn", [](IReaderSink& s) { s.DrawArc(0, 0, 100, 9 * kPi / 2, kPi / 2); }, -100, 0, 0,
          100},
-        {"arc sweeping more than a turn", [](IReaderSink& s) { s.DrawArc(0, 0, 100, 1.0, 7.0); }, -100, -100, 100,
-         100},
+        {"arc sweeping more than a turn", [](IReaderSink& s) { s.DrawArc(0, 0, 100, 1.0, 7.0); }, -100, -100, 100, 100},
         {"arc of negative radius lies opposite", [](IReaderSink& s) { s.DrawArc(0, 0, -100, 0.0, kPi / 2); }, -100,
          -100, 0, 0},
-        {"wide polyline then hairline", [](IReaderSink& s) {
+        {"wide polyline then hairline",
+         [](IReaderSink& s) {
              const int points[] = {0, 0, 100, 0};
              s.SetLineWidth(10);
              s.DrawPolyline(2, points);
              s.SetLineWidth(0);
              s.DrawLine(200, 0, 200, 0);
-         }, -5, -5, 200, 5},
-        {"fills ignore the line width", [&](IReaderSink& s) {
+         },
+         -5, -5, 200, 5},
+        {"fills ignore the line width",
+         [&](IReaderSink& s) {
              s.SetLineWidth(50);
              s.DrawPolygon(4, square);
-         }, 0, 0, 100, 100},
+         },
+         0, 0, 100, 100},
         {"every contour of a glyph", [&](IReaderSink& s) { s.DrawPolyPolygon(contours, contourCounts, 2); }, 0, 0, 60,
          70},
     };
@@ -228,7 +232,7 @@ TEST(ColourRuleTest, NearWhiteTurnsBlackOnLightPaperOnly) {
 
 TEST(Windows1252Test, ConvertsToUtf8XmlCanCarry) {
     EXPECT_EQ(Windows1252ToUtf8("Ab 1"), "Ab 1");
-    EXPECT_EQ(Windows1252ToUtf8("\xE9\xB0"), "\xC3\xA9\xC2\xB0");              // e acute, degree sign
+    EXPECT_EQ(Windows1252ToUtf8("\xE9\xB0"), "\xC3\xA9\xC2\xB0");                      // e acute, degree sign
     EXPECT_EQ(Windows1252ToUtf8("\x80\x96\x9F"), "\xE2\x82\xAC\xE2\x80\x93\xC5\xB8");  // euro, en dash, Y diaeresis
     EXPECT_EQ(Windows1252ToUtf8(std::string("a\x01\tb\0", 5)), "a\xEF\xBF\xBD\tb\xEF\xBF\xBD");
 }
@@ -303,8 +307,8 @@ TEST(SvgCanvasTest, OneElementPerCallAndTitledTextGroups) {
     EXPECT_EQ(std::count(glyphs[0]->attributes.at("d").begin(), glyphs[0]->attributes.at("d").end(), 'M'), 2);
     EXPECT_EQ(glyphs[0]->attributes.at("fill"), "#00ff00");
     EXPECT_EQ(glyphs[0]->attributes.at("fill-rule"), "nonzero");
-    EXPECT_TRUE(svg.All("line")[0]->parent->name == "g" && svg.All("line")[0]->parent->attributes.at("stroke") ==
-                                                             "#ffffff");
+    EXPECT_TRUE(svg.All("line")[0]->parent->name == "g" &&
+                svg.All("line")[0]->parent->attributes.at("stroke") == "#ffffff");
     EXPECT_EQ(svg.All("polygon")[0]->attributes.at("fill"), "#ff0000");
 
     // y up in the drawing is y down on the page: the line from (0, 0) to (1000, 1000) rises.
@@ -526,10 +530,10 @@ TEST(PdfCanvasTest, OnePageWithCrossReferencesAndTextSpans) {
     const std::string content = Inflate(std::string_view(pdf).substr(start, end - start));
     EXPECT_EQ(content.substr(0, 18), "1 0 0 -1 0 842 cm\n");
     EXPECT_NE(content.find("0 0 0 rg\n0 0 842 842 re f\n"), std::string::npos);  // dark paper
-    EXPECT_NE(content.find("1 0 0 RG 1 0 0 rg\n"), std::string::npos);  // red
-    EXPECT_EQ(CountOf(content, " l S\n"), 2u);  // the line and the polyline
-    EXPECT_EQ(CountOf(content, " c\n"), 5u);  // four quarters of the circle, one of the arc
-    EXPECT_EQ(CountOf(content, "h f\n"), 1u);  // the solid
+    EXPECT_NE(content.find("1 0 0 RG 1 0 0 rg\n"), std::string::npos);           // red
+    EXPECT_EQ(CountOf(content, " l S\n"), 2u);                                   // the line and the polyline
+    EXPECT_EQ(CountOf(content, " c\n"), 5u);    // four quarters of the circle, one of the arc
+    EXPECT_EQ(CountOf(content, "h f\n"), 1u);   // the solid
     EXPECT_EQ(CountOf(content, "h\nf\n"), 1u);  // the glyph's two contours, filled as one
     EXPECT_NE(content.find("/Span << /ActualText <FEFF0041003C0026002200E920AC> >> BDC\n"), std::string::npos);
     EXPECT_EQ(CountOf(content, "BDC\n"), CountOf(content, "EMC\n"));
@@ -552,11 +556,10 @@ RunResult RunDozevuv(const std::string& arguments) {
 }
 
 // A LINE from (0, 0) to (10, 5), a CIRCLE at (8, 1) of radius 0.5 and a TEXT at (2, 2).
-const std::string kSmallDrawing = Dxf({"0", "SECTION", "2", "ENTITIES",
-                                       "0", "LINE", "8", "0", "10", "0", "20", "0", "11", "10", "21", "5",
-                                       "0", "CIRCLE", "8", "0", "10", "8", "20", "1", "40", "0.5",
-                                       "0", "TEXT", "8", "0", "10", "2", "20", "2", "40", "0.5", "1", "Hi & <you>",
-                                       "0", "ENDSEC", "0", "EOF"});
+const std::string kSmallDrawing = Dxf(
+    {"0",  "SECTION", "2",  "ENTITIES", "0",  "LINE", "8",  "0",   "10", "0",          "20", "0",      "11", "10",
+     "21", "5",       "0",  "CIRCLE",   "8",  "0",    "10", "8",   "20", "1",          "40", "0.5",    "0",  "TEXT",
+     "8",  "0",       "10", "2",        "20", "2",    "40", "0.5", "1",  "Hi & <you>", "0",  "ENDSEC", "0",  "EOF"});
 
 TEST(RenderCommandTest, SvgOfASmallDrawing) {
     TempFile drawing(kSmallDrawing);

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "sections/section_driver.h"
-#include "drawing_builder.h"
 #include "dozevuv/dozevuv.h"
+#include "drawing_builder.h"
 #include "render/aci_palette.h"
+#include "sections/section_driver.h"
 #include "temp_file.h"
 
 namespace dozevuv::test {
@@ -67,9 +67,8 @@ TEST(RenderEntity, KindsWithoutOutputSendOnlyTheirColour) {
     DrawingBuilder d;
     d.Add(0, kKindPoint, PointBody{{1, 2, 0}}, 1);
     d.Add(0, kKindEllipse, EllipseBody{{0, 0, 0}, {1, 0, 0}, 0.5, 0, 6.28}, 2);
-    EXPECT_EQ(d.Render(),
-              (std::vector<std::string>{"SetColor 0x000000FF", "SetColorIndex 1", "SetColor 0x0000FFFF",
-                                        "SetColorIndex 2"}));
+    EXPECT_EQ(d.Render(), (std::vector<std::string>{"SetColor 0x000000FF", "SetColorIndex 1", "SetColor 0x0000FFFF",
+                                                    "SetColorIndex 2"}));
 }
 
 TEST(RenderEntity, TextColoursItselfAndMTextGetsTheColourPairFirst) {
@@ -82,10 +81,10 @@ TEST(RenderEntity, TextColoursItselfAndMTextGetsTheColourPairFirst) {
     mtext.insertion[1] = 1.0;
     mtext.height = 1.0;
     d.Add(0, kKindMText, mtext, 3);
-    EXPECT_EQ(d.Render(), (std::vector<std::string>{
-                              "SetColor 0x000000FF", "BeginText \"\" 0 1016 0 0 0 0 0 0 0", "EndText",
-                              "SetColor 0x0000FF00", "SetColorIndex 3", "SetColor 0x0000FF00",
-                              "BeginText \"\" 0 0 1016 0 0 0 0 0 0", "EndText"}));
+    EXPECT_EQ(d.Render(),
+              (std::vector<std::string>{"SetColor 0x000000FF", "BeginText \"\" 0 1016 0 0 0 0 0 0 0", "EndText",
+                                        "SetColor 0x0000FF00", "SetColorIndex 3", "SetColor 0x0000FF00",
+                                        "BeginText \"\" 0 0 1016 0 0 0 0 0 0", "EndText"}));
 }
 
 TEST(RenderEntity, TextInABlockIsPlacedWithTheBlockTransform) {
@@ -110,14 +109,14 @@ TEST(RenderEntity, ByBlockEntitiesTakeTheColourOfTheNearestReference) {
     d.Insert(outer, inner, 0, 0, 1, 1, 0, 2);
     d.Insert(outer, inner, 0, 0, 1, 1, 0, kColourByBlock);
     d.Insert(0, outer, 0, 0, 1, 1, 0, 3);
-    EXPECT_EQ(d.Render(), (std::vector<std::string>{
-                              "SetColor 0x0000FF00", "SetColorIndex 3",  // the outer INSERT
-                              "SetColor 0x0000FF00", "SetColorIndex 3", "DrawLine 0 0 0 1016",
-                              "SetColor 0x00FF0000", "SetColorIndex 5", "DrawLine 0 0 1016 1016",
-                              "SetColor 0x0000FFFF", "SetColorIndex 2",  // inner INSERT of colour 2
-                              "SetColor 0x0000FFFF", "SetColorIndex 2", "DrawLine 0 0 1016 0",
-                              "SetColor 0x0000FF00", "SetColorIndex 3",  // inner INSERT by block
-                              "SetColor 0x0000FF00", "SetColorIndex 3", "DrawLine 0 0 1016 0"}));
+    EXPECT_EQ(d.Render(),
+              (std::vector<std::string>{"SetColor 0x0000FF00", "SetColorIndex 3",  // the outer INSERT
+                                        "SetColor 0x0000FF00", "SetColorIndex 3", "DrawLine 0 0 0 1016",
+                                        "SetColor 0x00FF0000", "SetColorIndex 5", "DrawLine 0 0 1016 1016",
+                                        "SetColor 0x0000FFFF", "SetColorIndex 2",  // inner INSERT of colour 2
+                                        "SetColor 0x0000FFFF", "SetColorIndex 2", "DrawLine 0 0 1016 0",
+                                        "SetColor 0x0000FF00", "SetColorIndex 3",  // inner INSERT by block
+                                        "SetColor 0x0000FF00", "SetColorIndex 3", "DrawLine 0 0 1016 0"}));
 }
 
 TEST(RenderEntity, ByLayerInABlockTakesItsOwnLayer) {
@@ -210,8 +209,7 @@ TEST(RenderEntity, BlockReferencesPlaceTheirEntities) {
              d.Add(0, kKindInsert, insert);
          },
          {}},
-        {"insert of a block that does not exist",
-         [](DrawingBuilder& d) { d.Insert(0, 999, 0, 0); }, {}},
+        {"insert of a block that does not exist", [](DrawingBuilder& d) { d.Insert(0, 999, 0, 0); }, {}},
         {"insert of an empty block", [](DrawingBuilder& d) { d.Insert(0, d.Block("Empty"), 0, 0); }, {}},
         {"dimension in model space draws its block at point12",
          [](DrawingBuilder& d) {
@@ -261,13 +259,13 @@ TEST(RenderModelSpace, EveryWalkEndsOnCyclicReferences) {
     d.Insert(0, a, 0, 0, 1, 1, 0, 2);
     // A block is drawn again once its walk has ended.
     d.Insert(0, self, 0, 0, 1, 1, 0, 1);
-    const std::vector<std::string> selfCalls = {"SetColor 0x000000FF", "SetColorIndex 1", "SetColor 0x000000FF",
+    const std::vector<std::string> selfCalls = {"SetColor 0x000000FF", "SetColorIndex 1",     "SetColor 0x000000FF",
                                                 "SetColorIndex 1",     "DrawLine 0 0 1016 0", "SetColor 0x00FFFF00",
                                                 "SetColorIndex 4"};
     std::vector<std::string> expected = selfCalls;
-    const std::vector<std::string> pair = {"SetColor 0x0000FFFF", "SetColorIndex 2",     "SetColor 0x0000FFFF",
-                                           "SetColorIndex 2",     "DrawLine 0 0 0 1016", "SetColor 0x0000FFFF",
-                                           "SetColorIndex 2",     "SetColor 0x0000FFFF", "SetColorIndex 2",
+    const std::vector<std::string> pair = {"SetColor 0x0000FFFF",    "SetColorIndex 2",     "SetColor 0x0000FFFF",
+                                           "SetColorIndex 2",        "DrawLine 0 0 0 1016", "SetColor 0x0000FFFF",
+                                           "SetColorIndex 2",        "SetColor 0x0000FFFF", "SetColorIndex 2",
                                            "DrawLine 0 0 1016 1016", "SetColor 0x00FF00FF", "SetColorIndex 6"};
     expected.insert(expected.end(), pair.begin(), pair.end());
     expected.insert(expected.end(), selfCalls.begin(), selfCalls.end());
@@ -304,23 +302,24 @@ TEST(RenderModelSpace, DrawsNothingOnceTheDatabaseIsNotLive) {
 }
 
 TEST(RenderModelSpace, ReadDrawingInStoredOrder) {
-    const TempFile file(Dxf({"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LTYPE", "0", "LTYPE", "2",
-                             "CONTINUOUS", "70", "0", "0", "ENDTAB", "0", "TABLE", "2", "LAYER", "0", "LAYER", "2",
-                             "0", "70", "0", "62", "7", "6", "CONTINUOUS", "0", "LAYER", "2", "Hidden", "70", "0",
-                             "62", "-2", "6", "CONTINUOUS", "0", "ENDTAB", "0", "ENDSEC",
-                             "0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "8", "0", "2", "Tick", "70", "0", "10", "1",
-                             "20", "1", "30", "0", "0", "LINE", "8", "0", "62", "0", "10", "1", "20", "1", "11", "2",
-                             "21", "1", "0", "ENDBLK", "0", "ENDSEC",
-                             "0", "SECTION", "2", "ENTITIES", "0", "INSERT", "8", "0", "62", "1", "2", "Tick", "10",
-                             "5", "20", "5", "41", "2", "42", "2", "0", "LINE", "8", "Hidden", "10", "0", "20", "0",
-                             "11", "1", "21", "1", "0", "CIRCLE", "8", "0", "10", "1", "20", "1", "40", "0.5", "0",
-                             "ENDSEC", "0", "EOF"}));
+    const TempFile file(Dxf(
+        {"0",  "SECTION", "2",  "TABLES",     "0",  "TABLE",      "2",  "LTYPE",  "0",  "LTYPE",   "2",  "CONTINUOUS",
+         "70", "0",       "0",  "ENDTAB",     "0",  "TABLE",      "2",  "LAYER",  "0",  "LAYER",   "2",  "0",
+         "70", "0",       "62", "7",          "6",  "CONTINUOUS", "0",  "LAYER",  "2",  "Hidden",  "70", "0",
+         "62", "-2",      "6",  "CONTINUOUS", "0",  "ENDTAB",     "0",  "ENDSEC", "0",  "SECTION", "2",  "BLOCKS",
+         "0",  "BLOCK",   "8",  "0",          "2",  "Tick",       "70", "0",      "10", "1",       "20", "1",
+         "30", "0",       "0",  "LINE",       "8",  "0",          "62", "0",      "10", "1",       "20", "1",
+         "11", "2",       "21", "1",          "0",  "ENDBLK",     "0",  "ENDSEC", "0",  "SECTION", "2",  "ENTITIES",
+         "0",  "INSERT",  "8",  "0",          "62", "1",          "2",  "Tick",   "10", "5",       "20", "5",
+         "41", "2",       "42", "2",          "0",  "LINE",       "8",  "Hidden", "10", "0",       "20", "0",
+         "11", "1",       "21", "1",          "0",  "CIRCLE",     "8",  "0",      "10", "1",       "20", "1",
+         "40", "0.5",     "0",  "ENDSEC",     "0",  "EOF"}));
     DrawingBuilder d;
     ParseDxf(d.database(), file.c_str(), nullptr);
-    EXPECT_EQ(d.Render(40.0), (std::vector<std::string>{"SetColor 0x000000FF", "SetColorIndex 1",
-                                                        "SetColor 0x000000FF", "SetColorIndex 1",
-                                                        "DrawLine 200 200 280 200", "SetColor 0x00FFFFFF",
-                                                        "SetColorIndex 7", "DrawCircle 40 40 20"}));
+    EXPECT_EQ(d.Render(40.0),
+              (std::vector<std::string>{"SetColor 0x000000FF", "SetColorIndex 1", "SetColor 0x000000FF",
+                                        "SetColorIndex 1", "DrawLine 200 200 280 200", "SetColor 0x00FFFFFF",
+                                        "SetColorIndex 7", "DrawCircle 40 40 20"}));
 }
 
 // What the vertex entities of a read drawing draw: the vertices the file gives, whatever their
@@ -337,13 +336,17 @@ TEST(RenderModelSpace, VertexEntitiesDrawTheVerticesTheFileGives) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"count above the vertices", Dxf({"0", "LWPOLYLINE", "90", "5"}) + threeVertices,
+        {"count above the vertices",
+         Dxf({"0", "LWPOLYLINE", "90", "5"}) + threeVertices,
          {"DrawPolyline 3 1016,0 2032,0 2032,1016"}},
-        {"count below the vertices", Dxf({"0", "LWPOLYLINE", "90", "1"}) + threeVertices,
+        {"count below the vertices",
+         Dxf({"0", "LWPOLYLINE", "90", "1"}) + threeVertices,
          {"DrawPolyline 3 1016,0 2032,0 2032,1016"}},
-        {"count beyond any file", Dxf({"0", "LWPOLYLINE", "90", "2147483647", "10", "1", "20", "0", "10", "2", "20", "0"}),
+        {"count beyond any file",
+         Dxf({"0", "LWPOLYLINE", "90", "2147483647", "10", "1", "20", "0", "10", "2", "20", "0"}),
          {"DrawPolyline 2 1016,0 2032,0"}},
-        {"leader count above its vertices", Dxf({"0", "LEADER", "76", "3", "10", "1", "20", "0", "10", "2", "20", "0"}),
+        {"leader count above its vertices",
+         Dxf({"0", "LEADER", "76", "3", "10", "1", "20", "0", "10", "2", "20", "0"}),
          {"DrawPolyline 2 1016,0 2032,0"}},
         {"polyface mesh",
          Dxf({"0", "POLYLINE", "66", "1", "70", "64"}) + meshVertex("0", "0") + meshVertex("1", "0") +
@@ -378,17 +381,17 @@ TEST(RenderModelSpace, SampleDrawing) {
     const std::vector<std::string> calls = sink.Drawing();
     const char* present[] = {
         "DrawPolyline 7 0,0 4400,0 4800,400 4800,3200 400,3200 0,2800 0,0",  // wide outline
-        "DrawCircle 400 400 160",                                              // a hole
-        "DrawArc 2000 1600 240 1.57079632675 3.1415926535000001",              // half of the slot
-        "DrawCircle 1000 1600 160",                                            // bolt head, plain insert
-        "DrawCircle 3800 1600 240",                                            // bolt head, scaled insert
-        "SetColor 0x00FF00FF",                                                 // ... of colour 6, by block
-        "BeginText \"120\" 3 2400 -490 0 0 0 0 0 0",                           // built dimension blocks
+        "DrawCircle 400 400 160",                                            // a hole
+        "DrawArc 2000 1600 240 1.57079632675 3.1415926535000001",            // half of the slot
+        "DrawCircle 1000 1600 160",                                          // bolt head, plain insert
+        "DrawCircle 3800 1600 240",                                          // bolt head, scaled insert
+        "SetColor 0x00FF00FF",                                               // ... of colour 6, by block
+        "BeginText \"120\" 3 2400 -490 0 0 0 0 0 0",                         // built dimension blocks
         "BeginText \"70\" 2 5290 1799 1.57079632675 0 0 0 0 0",
-        "DrawPolygon 4 0,-600 120,-579 119,-620 119,-620",                     // their arrowheads
-        "DrawPolyline 3 288,2912 -400,3600 -1200,3600",                        // the leader
-        "DrawPolygon 3 188,2978 288,2912 221,3011",                            // ... its arrowhead
-        "DrawPolygon 4 -1600,-1200 6400,-1200 6400,-1040 -1600,-1040",         // the solid
+        "DrawPolygon 4 0,-600 120,-579 119,-620 119,-620",              // their arrowheads
+        "DrawPolyline 3 288,2912 -400,3600 -1200,3600",                 // the leader
+        "DrawPolygon 3 188,2978 288,2912 221,3011",                     // ... its arrowhead
+        "DrawPolygon 4 -1600,-1200 6400,-1200 6400,-1040 -1600,-1040",  // the solid
         "BeginText \"NOTES: BREAK ALL SHARP EDGES, MATERIAL AL 6061\" 46 2400 4000 0 0 0 0 0 0",
     };
     for (const char* call : present) EXPECT_TRUE(Contains(calls, call)) << call;

@@ -11,8 +11,8 @@
 
 #include "base/limits.h"
 #include "database/drawing_database.h"
-#include "sections/header_reader.h"
 #include "recording_sink.h"
+#include "sections/header_reader.h"
 #include "temp_file.h"
 
 namespace dozevuv {
@@ -20,8 +20,8 @@ namespace {
 
 using test::Dxf;
 using test::RecordingSink;
-using test::TempFile;
 using test::Section;
+using test::TempFile;
 
 std::string Line(int x) {
     const std::string v = std::to_string(x);
@@ -45,8 +45,8 @@ DatabaseHandle Parse(const std::string& text, IReaderSink* sink = nullptr) {
 }
 
 TEST(SectionDriverTest, RecognizesSectionsInFileOrder) {
-    TempFile file(Section("HEADER") + Section("CLASSES") + Section("TABLES") + Section("BLOCKS") +
-                  Section("ENTITIES") + Section("OBJECTS") + Section("THUMBNAILIMAGE") +
+    TempFile file(Section("HEADER") + Section("CLASSES") + Section("TABLES") + Section("BLOCKS") + Section("ENTITIES") +
+                  Section("OBJECTS") + Section("THUMBNAILIMAGE") +
                   // The name's code is not looked at; only code 0 opens a section.
                   Dxf({"0", "SECTION", "8", "ENTITIES", "5", "SECTION", "2", "HEADER"}) + kEof);
     auto reader = OpenGroupReader(file.c_str());
@@ -69,11 +69,11 @@ TEST(SectionDriverTest, ReadsEntitiesWhereverTheyStand) {
     };
     const Case cases[] = {
         {"plain", Section("ENTITIES", Lines(2)) + kEof, 2},
-        {"after skipped sections", Section("CLASSES", Line(9)) + Section("ACDSDATA", Line(9)) +
-                                       Section("ENTITIES", Lines(3)) + kEof, 3},
+        {"after skipped sections",
+         Section("CLASSES", Line(9)) + Section("ACDSDATA", Line(9)) + Section("ENTITIES", Lines(3)) + kEof, 3},
         {"before the tables", Section("ENTITIES", Lines(1)) + Section("TABLES") + kEof, 1},
-        {"nothing after OBJECTS", Section("ENTITIES", Lines(1)) + Section("OBJECTS") +
-                                      Section("ENTITIES", Lines(4)) + kEof, 1},
+        {"nothing after OBJECTS",
+         Section("ENTITIES", Lines(1)) + Section("OBJECTS") + Section("ENTITIES", Lines(4)) + kEof, 1},
         {"OBJECTS first", Section("OBJECTS") + Section("ENTITIES", Lines(4)) + kEof, 0},
         {"code 5 opens nothing", Dxf({"5", "SECTION", "2", "ENTITIES"}) + Lines(2) + kEof, 0},
         {"no end of section", Dxf({"0", "SECTION", "2", "ENTITIES"}) + Lines(2), 2},
@@ -161,9 +161,22 @@ TEST(SectionDriverTest, ReportProgressSendsThePercentageOfEveryMark) {
     // is also markPosition * 100.0 / fileSize truncated. Past 2 and 4 GiB, and up to the largest
     // size read, no product leaves its range.
     TempFile file("0\nEOF\n");
-    const int64_t sizes[] = {1, 3, 7, 99, 100, 101, 333, 4097, 1000003, 999999937, INT32_MAX - 2 * 32768,
-                             (int64_t{1} << 32) + 1, (int64_t{1} << 46) - 1, (int64_t{1} << 46) + 99,
-                             INT64_MAX / 100 + 1, limits::kMaxDxfFileSize};
+    const int64_t sizes[] = {1,
+                             3,
+                             7,
+                             99,
+                             100,
+                             101,
+                             333,
+                             4097,
+                             1000003,
+                             999999937,
+                             INT32_MAX - 2 * 32768,
+                             (int64_t{1} << 32) + 1,
+                             (int64_t{1} << 46) - 1,
+                             (int64_t{1} << 46) + 99,
+                             INT64_MAX / 100 + 1,
+                             limits::kMaxDxfFileSize};
     for (const int64_t size : sizes) {
         auto reader = OpenGroupReader(file.c_str());
         ASSERT_NE(reader, nullptr);

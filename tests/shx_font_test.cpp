@@ -70,8 +70,15 @@ TEST(ShxFontFile, ShapeFontWithoutInformationShape) {
 
 TEST(ShxFontFile, SpecialSymbolsAreFiledAtTheirCodes) {
     SegmentRecorder font;
-    ASSERT_TRUE(LoadFontBytes(font, ShapeFontBytes({{248, {0}}, {256, {0}}, {257, {0}}, {258, {0}}, {259, {0}},
-                                                    {'A', {0}}, {'B', {0}}, {'B', {0}}, {241, {0}}},
+    ASSERT_TRUE(LoadFontBytes(font, ShapeFontBytes({{248, {0}},
+                                                    {256, {0}},
+                                                    {257, {0}},
+                                                    {258, {0}},
+                                                    {259, {0}},
+                                                    {'A', {0}},
+                                                    {'B', {0}},
+                                                    {'B', {0}},
+                                                    {241, {0}}},
                                                    false)));
     const uint32_t first = kShapeHeader + 4 * 9 + 1;
     EXPECT_EQ(OffsetOf(font, 248), first + 2);   // shape 256 replaces the earlier 248
@@ -176,8 +183,8 @@ TEST(ShxFontFile, TruncatedAndDamagedFilesIndexOnlyWhatTheyHold) {
 TEST(ShxFontFile, PathsThatNameNoFontFileDoNotLoad) {
     const std::string longPath = "/tmp/" + std::string(300, 'x') + ".SHX";
     const std::string folder = std::filesystem::temp_directory_path().string();
-    for (const char* path : {"/nonexistent/folder/txt.SHX", "", folder.c_str(), longPath.c_str(),
-                             static_cast<const char*>(nullptr)}) {
+    for (const char* path :
+         {"/nonexistent/folder/txt.SHX", "", folder.c_str(), longPath.c_str(), static_cast<const char*>(nullptr)}) {
         ShxFont font;
         EXPECT_FALSE(font.LoadFont(path)) << (path ? path : "null");
         EXPECT_FALSE(font.IsLoaded());

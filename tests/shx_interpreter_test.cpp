@@ -17,8 +17,7 @@ constexpr double kTolerance = 1e-9;
 
 // Draws "A" whose shape is the given command bytes, in a font of fontHeight 1 (no font
 // information shape), so that at height 1 one shape unit is one drawing unit.
-std::vector<Segment> DrawShape(const std::vector<uint8_t>& commands, double widthFactor = 1.0,
-                               double height = 1.0) {
+std::vector<Segment> DrawShape(const std::vector<uint8_t>& commands, double widthFactor = 1.0, double height = 1.0) {
     SegmentRecorder font;
     EXPECT_TRUE(LoadFontBytes(font, ShapeFontBytes({{'A', commands}}, false)));
     font.DrawString("A", height, widthFactor);
@@ -47,19 +46,18 @@ std::ostream& operator<<(std::ostream& out, const ShapeCase& c) { return out << 
 
 class ShapeCommands : public ::testing::TestWithParam<ShapeCase> {};
 
-TEST_P(ShapeCommands, DrawTheExpectedSegments) {
-    ExpectSegments(DrawShape(GetParam().commands), GetParam().expected);
-}
+TEST_P(ShapeCommands, DrawTheExpectedSegments) { ExpectSegments(DrawShape(GetParam().commands), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, ShapeCommands,
     ::testing::Values(
-        ShapeCase{"vector_up", {0x14, 0}, {{0, 0, 0, 1}}},
-        ShapeCase{"vector_down_left", {0x1A, 0}, {{0, 0, -1, -1}}},
+        ShapeCase{"vector_up", {0x14, 0}, {{0, 0, 0, 1}}}, ShapeCase{"vector_down_left", {0x1A, 0}, {{0, 0, -1, -1}}},
         ShapeCase{"vector_length2_down_right", {0x2E, 0}, {{0, 0, 2, -2}}},
-        ShapeCase{"vector_half_slopes", {0x31, 0x1D, 0x17, 0x19, 0},
+        ShapeCase{"vector_half_slopes",
+                  {0x31, 0x1D, 0x17, 0x19, 0},
                   {{0, 0, 3, 1.5}, {3, 1.5, 3.5, 0.5}, {3.5, 0.5, 2.5, 1}, {2.5, 1, 1.5, 0.5}}},
-        ShapeCase{"vector_all_other_directions", {0x13, 0x15, 0x16, 0x18, 0x1B, 0x1C, 0x1F, 0x10, 0x12, 0},
+        ShapeCase{"vector_all_other_directions",
+                  {0x13, 0x15, 0x16, 0x18, 0x1B, 0x1C, 0x1F, 0x10, 0x12, 0},
                   {{0, 0, 0.5, 1},
                    {0.5, 1, 0, 2},
                    {0, 2, -1, 3},
@@ -80,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"pop_of_empty_stack_ignored", {0x06, 0x14, 0}, {{0, 0, 0, 1}}},
         ShapeCase{"code7_consumes_one_byte", {0x07, 0x10, 0x14, 0}, {{0, 0, 0, 1}}},
         ShapeCase{"code8_signed_operands", {0x08, 0xFE, 0xFD, 0}, {{0, 0, -2, -3}}},
-        ShapeCase{"code9_pairs_until_zero_pair", {0x09, 1, 1, 2, 0, 0, 0xFF, 0, 0, 0x14, 0},
+        ShapeCase{"code9_pairs_until_zero_pair",
+                  {0x09, 1, 1, 2, 0, 0, 0xFF, 0, 0, 0x14, 0},
                   {{0, 0, 1, 1}, {1, 1, 3, 1}, {3, 1, 3, 0}, {3, 0, 3, 1}}},
         ShapeCase{"code11_consumes_five_bytes", {0x0B, 0x10, 0x10, 0x10, 0x10, 0x10, 0x14, 0}, {{0, 0, 0, 1}}},
         ShapeCase{"code12_zero_bulge_is_eight_equal_chords",
@@ -104,13 +103,21 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"skip_pop", {0x05, 0x10, 0x0E, 0x06, 0x14, 0}, {{0, 0, 1, 0}, {1, 0, 1, 1}}},
         ShapeCase{"skip_code7_consumes_operand", {0x0E, 0x07, 0x10, 0x14, 0}, {{0, 0, 0, 1}}},
         ShapeCase{"skip_code9_consumes_all_pairs", {0x0E, 0x09, 1, 1, 2, 2, 0, 0, 0x10, 0}, {{0, 0, 1, 0}}},
-        ShapeCase{"skip_code11_consumes_five_bytes", {0x0E, 0x0B, 0x10, 0x10, 0x10, 0x10, 0x10, 0x14, 0},
+        ShapeCase{"skip_code11_consumes_five_bytes",
+                  {0x0E, 0x0B, 0x10, 0x10, 0x10, 0x10, 0x10, 0x14, 0},
                   {{0, 0, 0, 1}}},
         ShapeCase{"skip_lasts_one_command", {0x0E, 0x0F, 0x10, 0}, {{0, 0, 1, 0}}},
         ShapeCase{"skip_code0_still_ends", {0x0E, 0x00, 0x10, 0}, {}},
-        ShapeCase{"skip_code12_draws_anyway", {0x0E, 0x0C, 8, 0, 0, 0},
-                  {{0, 0, 1, 0}, {1, 0, 2, 0}, {2, 0, 3, 0}, {3, 0, 4, 0},
-                   {4, 0, 5, 0}, {5, 0, 6, 0}, {6, 0, 7, 0}, {7, 0, 8, 0}}}),
+        ShapeCase{"skip_code12_draws_anyway",
+                  {0x0E, 0x0C, 8, 0, 0, 0},
+                  {{0, 0, 1, 0},
+                   {1, 0, 2, 0},
+                   {2, 0, 3, 0},
+                   {3, 0, 4, 0},
+                   {4, 0, 5, 0},
+                   {5, 0, 6, 0},
+                   {6, 0, 7, 0},
+                   {7, 0, 8, 0}}}),
     [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
 TEST(ShxInterpreter, WidthFactorScalesOnlyX) {
@@ -139,12 +146,12 @@ TEST(ShxInterpreter, OctantArcEnds) {
         double endX, endY;
     };
     const Case cases[] = {
-        {4, 0x04, 8, -7.3910360614, 0},   // half circle, counter-clockwise from octant 0
-        {4, 0x08, 16, 0, 0},              // full circle back to its start
-        {4, 0x00, 16, 0, 0},              // count 0 means 8 octants
-        {4, 0x84, 8, -7.3910360614, 0},   // clockwise half circle from octant 0 ends in the same place
+        {4, 0x04, 8, -7.3910360614, 0},  // half circle, counter-clockwise from octant 0
+        {4, 0x08, 16, 0, 0},             // full circle back to its start
+        {4, 0x00, 16, 0, 0},             // count 0 means 8 octants
+        {4, 0x84, 8, -7.3910360614, 0},  // clockwise half circle from octant 0 ends in the same place
         {4, 0x42, 4, 3.6955180307005406, -3.6955180307005406},  // from octant 4 (west), down to south
-        {0xFC, 0x04, 8, 7.3910360614, 0}, // radius byte is signed: -4 mirrors through the start
+        {0xFC, 0x04, 8, 7.3910360614, 0},                       // radius byte is signed: -4 mirrors through the start
     };
     for (const Case& c : cases) {
         const std::vector<Segment> segments = DrawShape({0x0A, c.radius, c.octant, 0});
@@ -274,12 +281,9 @@ TEST_F(StringCodes, PercentCodes) {
 TEST_F(StringCodes, OverlineAndUnderlineSpanOneHeightPerCharacter) {
     font.DrawString("%%oAB%%o%%uA", 2.0, 0.5);
     // Glyph advance is one shape unit times height 2 times width 0.5.
-    ExpectSegments(font.segments, {{2, 2, 0, 2},
-                                   {0, 0, 0, 2 * 'A'},
-                                   {3, 2, 1, 2},
-                                   {1, 0, 1, 2 * 'B'},
-                                   {4, -0.4, 2, -0.4},
-                                   {2, 0, 2, 2 * 'A'}});
+    ExpectSegments(
+        font.segments,
+        {{2, 2, 0, 2}, {0, 0, 0, 2 * 'A'}, {3, 2, 1, 2}, {1, 0, 1, 2 * 'B'}, {4, -0.4, 2, -0.4}, {2, 0, 2, 2 * 'A'}});
 }
 
 TEST(ShxInterpreter, MissingShapeWithoutQuestionMarkIsSkippedWithoutMoving) {

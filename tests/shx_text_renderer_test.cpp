@@ -41,14 +41,32 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"quarter_turn", 10, 20, 40, 1.57079632675, 0, {0, 0, 1, 0}, "DrawLine 400 800 400 840"},
         PlacementCase{"mirrored", 10, 20, 40, 0, 2, {0, 0, 1, 0}, "DrawLine 400 800 360 800"},
         // The angle is a hair short of a quarter turn, so the mirrored x lands just below 400.
-        PlacementCase{"mirrored_before_rotation", 10, 20, 40, 1.57079632675, 2, {0, 0, 1, 0},
+        PlacementCase{"mirrored_before_rotation",
+                      10,
+                      20,
+                      40,
+                      1.57079632675,
+                      2,
+                      {0, 0, 1, 0},
                       "DrawLine 400 800 399 760"},
         PlacementCase{"flags_4_unmirrored", 10, 20, 40, 0, 4, {0, 0, 1, 0}, "DrawLine 400 800 440 800"},
         PlacementCase{"flags_6_unmirrored", 10, 20, 40, 0, 6, {0, 0, 1, 0}, "DrawLine 400 800 440 800"},
         PlacementCase{"truncated_toward_zero", 0, 0, 1, 0, 0, {-0.9, 0.9, 1.9, -1.9}, "DrawLine 0 0 1 -1"},
-        PlacementCase{"negative_truncated_toward_zero", -10, -20, 40, 0, 0, {0, 0, 0.99, -0.99},
+        PlacementCase{"negative_truncated_toward_zero",
+                      -10,
+                      -20,
+                      40,
+                      0,
+                      0,
+                      {0, 0, 0.99, -0.99},
                       "DrawLine -400 -800 -360 -839"},
-        PlacementCase{"saturated_to_32_bits", 0, 0, 1016, 0, 0, {0, 0, 1e9, -1e9},
+        PlacementCase{"saturated_to_32_bits",
+                      0,
+                      0,
+                      1016,
+                      0,
+                      0,
+                      {0, 0, 1e9, -1e9},
                       "DrawLine 0 0 2147483647 -2147483648"}),
     [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
 
@@ -73,9 +91,9 @@ std::vector<std::string> DrawHersheyA(int generationFlags) {
 
 TEST(ShxTextRenderer, HersheyLetterOnTheDrawing) {
     EXPECT_EQ(DrawHersheyA(0), (std::vector<std::string>{"DrawLine 760 1640 440 800", "DrawLine 760 1640 1080 800",
-                                                              "DrawLine 560 1080 960 1080"}));
+                                                         "DrawLine 560 1080 960 1080"}));
     EXPECT_EQ(DrawHersheyA(2), (std::vector<std::string>{"DrawLine 40 1640 360 800", "DrawLine 40 1640 -280 800",
-                                                              "DrawLine 240 1080 -160 1080"}));
+                                                         "DrawLine 240 1080 -160 1080"}));
 }
 
 }  // namespace

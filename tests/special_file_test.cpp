@@ -11,9 +11,9 @@
 #include <string>
 #include <system_error>
 
-#include "groups/group_reader.h"
-#include "fonts/shx_font.h"
 #include "dozevuv/dozevuv.h"
+#include "fonts/shx_font.h"
+#include "groups/group_reader.h"
 #include "recording_sink.h"
 #include "temp_file.h"
 
@@ -61,8 +61,8 @@ RecordingSink ReadCalls(const std::string& path, QvResult& result) {
 }
 
 TEST(SpecialFileTest, NoRegularFileIsOpened) {
-    const TempFile drawing(Dxf({"0", "SECTION", "2", "ENTITIES", "0", "LINE", "10", "1", "20", "2", "11", "3",
-                                "21", "4", "0", "ENDSEC", "0", "EOF"}));
+    const TempFile drawing(Dxf({"0", "SECTION", "2", "ENTITIES", "0", "LINE", "10", "1", "20", "2", "11", "3", "21",
+                                "4", "0", "ENDSEC", "0", "EOF"}));
     const SpecialFolder special(drawing.path());
     struct Case {
         const char* name;

@@ -8,21 +8,21 @@
 #include <vector>
 
 #include "database/drawing_database.h"
-#include "sections/section_driver.h"
 #include "dozevuv/dozevuv.h"
+#include "read_database.h"
 #include "reader/reader_context.h"
 #include "recording_sink.h"
-#include "read_database.h"
+#include "sections/section_driver.h"
 #include "temp_file.h"
 
 namespace dozevuv {
 namespace {
 
 using test::Dxf;
-using test::RecordingSink;
-using test::TempFile;
 using test::ReadDrawing;
+using test::RecordingSink;
 using test::Section;
+using test::TempFile;
 
 struct Stored {
     EntityHeader header;
@@ -39,20 +39,19 @@ std::vector<Stored> EntitiesOf(DrawingDatabase& database, const char* blockName 
     return entities;
 }
 
-const std::string kTables = Section(
-    "TABLES",
-    Dxf({"0", "TABLE", "2", "LTYPE", "0", "LTYPE", "2", "DASHED", "0", "ENDTAB", "0", "TABLE", "2", "LAYER", "0",
-         "LAYER", "2", "walls", "62", "1", "0", "ENDTAB", "0", "TABLE", "2", "STYLE", "0", "STYLE", "2", "Standard",
-         "0", "STYLE", "2", "Notes", "0", "ENDTAB", "0", "TABLE", "2", "DIMSTYLE", "0", "DIMSTYLE", "2", "ISO", "0",
-         "ENDTAB"}));
+const std::string kTables =
+    Section("TABLES", Dxf({"0", "TABLE", "2", "LTYPE",    "0", "LTYPE",    "2",  "DASHED", "0", "ENDTAB", "0", "TABLE",
+                           "2", "LAYER", "0", "LAYER",    "2", "walls",    "62", "1",      "0", "ENDTAB", "0", "TABLE",
+                           "2", "STYLE", "0", "STYLE",    "2", "Standard", "0",  "STYLE",  "2", "Notes",  "0", "ENDTAB",
+                           "0", "TABLE", "2", "DIMSTYLE", "0", "DIMSTYLE", "2",  "ISO",    "0", "ENDTAB"}));
 
 TEST(Storage, NamesResolveToIdsOrZero) {
-    const std::string entities = Section(
-        "ENTITIES",
-        Dxf({"0", "LINE", "8", "walls", "6", "DASHED", "62", "3", "39", "2", "48", "0.5", "0", "LINE", "8", "roof",
-             "6", "dashed", "0", "LINE", "0", "TEXT", "7", "Notes", "1", "hello", "72", "1", "0", "TEXT", "7",
-             "Missing", "0", "MTEXT", "7", "Standard", "1", "multi", "0", "DIMENSION", "3", "ISO", "2", "*D1",
-             "1", "<>"}));
+    const std::string entities =
+        Section("ENTITIES",
+                Dxf({"0", "LINE",  "8",  "walls",     "6", "DASHED", "62", "3",       "39", "2",     "48", "0.5",
+                     "0", "LINE",  "8",  "roof",      "6", "dashed", "0",  "LINE",    "0",  "TEXT",  "7",  "Notes",
+                     "1", "hello", "72", "1",         "0", "TEXT",   "7",  "Missing", "0",  "MTEXT", "7",  "Standard",
+                     "1", "multi", "0",  "DIMENSION", "3", "ISO",    "2",  "*D1",     "1",  "<>"}));
     DatabaseHandle database = ReadDrawing(kTables + entities);
     const std::vector<Stored> stored = EntitiesOf(*database);
     ASSERT_EQ(stored.size(), 7u);
@@ -81,9 +80,9 @@ TEST(Storage, NamesResolveToIdsOrZero) {
 
 TEST(Storage, InsertFindsOnlyBlocksDefinedBeforeIt) {
     const std::string blocks =
-        Section("BLOCKS", Dxf({"0", "BLOCK", "2", "EARLY", "0", "POINT", "0", "ENDBLK", "0", "BLOCK", "2", "LATE",
-                               "0", "INSERT", "2", "LATER", "0", "INSERT", "2", "EARLY", "0", "ENDBLK", "0", "BLOCK",
-                               "2", "LATER", "0", "ENDBLK"}));
+        Section("BLOCKS", Dxf({"0", "BLOCK",  "2", "EARLY",  "0", "POINT", "0", "ENDBLK", "0", "BLOCK",
+                               "2", "LATE",   "0", "INSERT", "2", "LATER", "0", "INSERT", "2", "EARLY",
+                               "0", "ENDBLK", "0", "BLOCK",  "2", "LATER", "0", "ENDBLK"}));
     const std::string entities =
         Section("ENTITIES", Dxf({"0", "INSERT", "2", "EARLY", "41", "2", "0", "INSERT", "2", "NOWHERE"}));
     DatabaseHandle database = ReadDrawing(blocks + entities);
@@ -130,8 +129,8 @@ TEST(Storage, DimensionBlockNumberFollowsTheNamesUsed) {
 TEST(Storage, DimensionUsesItsOwnBlockOrGetsOne) {
     const std::string blocks =
         Section("BLOCKS", Dxf({"0", "BLOCK", "2", "*D7", "70", "1", "0", "LINE", "0", "ENDBLK"}));
-    const std::string entities = Section(
-        "ENTITIES", Dxf({"0", "DIMENSION", "2", "*D7", "3", "ISO", "0", "DIMENSION", "3", "ISO", "1", "12"}));
+    const std::string entities =
+        Section("ENTITIES", Dxf({"0", "DIMENSION", "2", "*D7", "3", "ISO", "0", "DIMENSION", "3", "ISO", "1", "12"}));
     DatabaseHandle database = ReadDrawing(kTables + blocks + entities);
     const std::vector<Stored> model = EntitiesOf(*database);
     ASSERT_EQ(model.size(), 2u);
@@ -175,11 +174,13 @@ TEST(Storage, MTextJoinsItsChunksAndCutsTheWhole) {
 }
 
 TEST(Storage, VertexArraysAreStoredAsCopies) {
-    const std::string entities = Section(
-        "ENTITIES", Dxf({"0", "POLYLINE", "70", "1", "0", "VERTEX", "10", "0", "20", "0", "42", "0.5", "0", "VERTEX",
-                         "10", "1", "20", "0", "0", "VERTEX", "10", "1", "20", "1", "0", "SEQEND", "0", "LWPOLYLINE",
-                         "90", "2", "70", "1", "43", "0.1", "10", "4", "20", "5", "10", "6", "20", "7", "0", "LEADER",
-                         "76", "2", "10", "1", "20", "1", "10", "2", "20", "3", "0", "POLYLINE", "0", "SEQEND"}));
+    const std::string entities =
+        Section("ENTITIES",
+                Dxf({"0",  "POLYLINE", "70", "1",          "0",  "VERTEX", "10", "0",        "20", "0",     "42", "0.5",
+                     "0",  "VERTEX",   "10", "1",          "20", "0",      "0",  "VERTEX",   "10", "1",     "20", "1",
+                     "0",  "SEQEND",   "0",  "LWPOLYLINE", "90", "2",      "70", "1",        "43", "0.1",   "10", "4",
+                     "20", "5",        "10", "6",          "20", "7",      "0",  "LEADER",   "76", "2",     "10", "1",
+                     "20", "1",        "10", "2",          "20", "3",      "0",  "POLYLINE", "0",  "SEQEND"}));
     DatabaseHandle database = ReadDrawing(entities);
     const std::vector<Stored> stored = EntitiesOf(*database);
     ASSERT_EQ(stored.size(), 4u);
@@ -227,11 +228,12 @@ TEST(Storage, HatchIsNotStoredButReportsProgress) {
 TEST(Storage, ReadingTwiceOnOneContextGivesTheSameDrawing) {
     const std::string drawing =
         kTables +
-        Section("BLOCKS", Dxf({"0", "BLOCK", "2", "B", "0", "LWPOLYLINE", "90", "2", "10", "1", "20", "1", "0",
-                               "ENDBLK"})) +
-        Section("ENTITIES", Dxf({"0", "INSERT", "2", "B", "0", "DIMENSION", "3", "ISO", "1", "5", "13", "0", "14",
-                                 "5", "10", "0", "20", "2", "0", "POLYLINE", "0", "VERTEX", "10", "3", "0", "SEQEND",
-                                 "0", "TEXT", "8", "walls", "1", "T"}));
+        Section("BLOCKS",
+                Dxf({"0", "BLOCK", "2", "B", "0", "LWPOLYLINE", "90", "2", "10", "1", "20", "1", "0", "ENDBLK"})) +
+        Section("ENTITIES",
+                Dxf({"0",  "INSERT", "2", "B",      "0", "DIMENSION", "3", "ISO",   "1",        "5", "13",
+                     "0",  "14",     "5", "10",     "0", "20",        "2", "0",     "POLYLINE", "0", "VERTEX",
+                     "10", "3",      "0", "SEQEND", "0", "TEXT",      "8", "walls", "1",        "T"}));
     TempFile file(drawing);
     RecordingSink sink;
     ReaderContext* context = nullptr;

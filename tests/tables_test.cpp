@@ -8,28 +8,28 @@
 #include <vector>
 
 #include "database/drawing_database.h"
-#include "sections/section_driver.h"
-#include "sections/tables_reader.h"
 #include "hostile_reads.h"
 #include "read_database.h"
 #include "recording_sink.h"
+#include "sections/section_driver.h"
+#include "sections/tables_reader.h"
 #include "temp_file.h"
 
 namespace dozevuv {
 namespace {
 
 using test::Dxf;
-using test::TempFile;
 using test::ReadDrawing;
 using test::Section;
+using test::TempFile;
 
 // A table with its count and handle groups, as writers put them before the records.
 std::string Table(const char* name, const std::string& records) {
     return Dxf({"0", "TABLE", "2", name, "5", "1", "70", "1"}) + records + Dxf({"0", "ENDTAB"});
 }
 
-const std::string kContinuous = Table("LTYPE", Dxf({"0", "LTYPE", "2", "CONTINUOUS", "70", "0", "3", "Solid line",
-                                                    "72", "65", "73", "0", "40", "0.0"}));
+const std::string kContinuous = Table(
+    "LTYPE", Dxf({"0", "LTYPE", "2", "CONTINUOUS", "70", "0", "3", "Solid line", "72", "65", "73", "0", "40", "0.0"}));
 const std::string kStandardStyle = Table("STYLE", Dxf({"0", "STYLE", "5", "11", "2", "Standard", "3", "txt"}));
 const std::string kLineOnLayerZero = Section("ENTITIES", Dxf({"0", "LINE", "8", "0", "11", "1"}));
 
@@ -37,19 +37,20 @@ TEST(Tables, KeepsFourTablesAndSkipsTheOthers) {
     const std::string tables = Section(
         "TABLES",
         Table("VPORT", Dxf({"0", "VPORT", "2", "*ACTIVE", "70", "0"})) +
-            Table("LTYPE", Dxf({"0", "LTYPE", "2", "CONTINUOUS", "3", "Solid line", "73", "0", "40", "0", "0",
-                                "LTYPE", "2", "DASHED", "70", "321", "3", "__ __", "73", "2", "40", "0.75", "49",
-                                "0.5", "49", "-0.25"})) +
-            Table("LAYER", Dxf({"0", "LAYER", "2", "0", "70", "0", "62", "7", "6", "CONTINUOUS", "0", "LAYER",
-                                "2", "hidden", "62", "-3", "6", "DASHED", "70", "4"})) +
-            Table("STYLE", Dxf({"0", "STYLE", "2", "Standard", "5", "11", "70", "0", "40", "0", "41", "0.8", "50",
-                                "15", "71", "258", "42", "2.5", "3", "romans.shx"})) +
+            Table("LTYPE", Dxf({"0",  "LTYPE", "2",     "CONTINUOUS", "3",      "Solid line", "73",  "0",    "40",
+                                "0",  "0",     "LTYPE", "2",          "DASHED", "70",         "321", "3",    "__ __",
+                                "73", "2",     "40",    "0.75",       "49",     "0.5",        "49",  "-0.25"})) +
+            Table("LAYER", Dxf({"0", "LAYER", "2", "0",      "70", "0",  "62", "7",      "6",  "CONTINUOUS",
+                                "0", "LAYER", "2", "hidden", "62", "-3", "6",  "DASHED", "70", "4"})) +
+            Table("STYLE", Dxf({"0",  "STYLE", "2",  "Standard", "5",  "11",  "70", "0",   "40", "0",
+                                "41", "0.8",   "50", "15",       "71", "258", "42", "2.5", "3",  "romans.shx"})) +
             Table("VIEW", Dxf({"0", "VIEW", "2", "FRONT"})) + Table("UCS", Dxf({"0", "UCS", "2", "WORLD2"})) +
             Table("APPID", Dxf({"0", "APPID", "2", "ACAD"})) +
-            Table("DIMSTYLE", Dxf({"0", "DIMSTYLE", "2", "ISO-25", "70", "0", "6", "ClosedFilledVeryLongName",
-                                   "7", "Oblique", "41", "0.18", "42", "0.0625", "44", "0.18", "46", "0.1", "140",
-                                   "2.5", "147", "0.09", "77", "1", "176", "1", "177", "2", "178", "65539", "340",
-                                   "11"})) +
+            Table("DIMSTYLE",
+                  Dxf({"0",   "DIMSTYLE", "2",   "ISO-25", "70",  "0",      "6",   "ClosedFilledVeryLongName",
+                       "7",   "Oblique",  "41",  "0.18",   "42",  "0.0625", "44",  "0.18",
+                       "46",  "0.1",      "140", "2.5",    "147", "0.09",   "77",  "1",
+                       "176", "1",        "177", "2",      "178", "65539",  "340", "11"})) +
             Table("BLOCK_RECORD", Dxf({"0", "BLOCK_RECORD", "2", "*Model_Space"})));
     DatabaseHandle database = ReadDrawing(tables + kLineOnLayerZero);
     ASSERT_EQ(database->linetypeCount, 2u);
@@ -133,8 +134,8 @@ TEST(Tables, DimensionStyleFindsItsTextStyle) {
     struct Case {
         const char* label;
         std::string styles;
-        const char* handle;          // group 340 of the dimension style, nullptr for none
-        const char* expectedStyle;   // nullptr: the dimension style is refused
+        const char* handle;         // group 340 of the dimension style, nullptr for none
+        const char* expectedStyle;  // nullptr: the dimension style is refused
     };
     const Case cases[] = {
         {"by handle, case and leading zeros aside", twoStyles, "000a1", "Notes"},
@@ -195,14 +196,14 @@ TEST(Tables, RefusedAndOddRecordsDoNotStopTheTable) {
     for (int i = 1; i <= 32; ++i) dashes += Dxf({"49", std::to_string(i)});
     const std::string tables =
         Table("LTYPE", dashes) +
-        Table("LAYER", Dxf({"0", "LAYER", "2", "walls", "62", "1", "0", "LAYER", "2", "walls", "62", "2", "0",
-                            "LAYER", "0", "LAYER", "2", "doors", "62", "3"}));
+        Table("LAYER", Dxf({"0",  "LAYER", "2", "walls", "62", "1",     "0", "LAYER", "2",  "walls",
+                            "62", "2",     "0", "LAYER", "0",  "LAYER", "2", "doors", "62", "3"}));
     DatabaseHandle database = ReadDrawing(Section("TABLES", tables));
     ASSERT_EQ(database->linetypeCount, 1u);
     EXPECT_EQ(database->linetypes[0].dashes[29], 30.0);  // only 30 slots
     ASSERT_EQ(database->layerCount, 3u);
     EXPECT_STREQ(database->layers[0].name, "walls");
-    EXPECT_EQ(database->layers[0].colour, 1);  // the duplicate was refused
+    EXPECT_EQ(database->layers[0].colour, 1);    // the duplicate was refused
     EXPECT_STREQ(database->layers[1].name, "");  // a record without groups
     EXPECT_EQ(database->layers[1].colour, 0);
     EXPECT_STREQ(database->layers[2].name, "doors");
@@ -282,8 +283,8 @@ TEST(Tables, ATextOnAStylePastTheFirstHundredsUsesItsShxFont) {
     };
     std::string styles;
     for (int n = 1; n < 200; ++n) styles += style(n, "missing");
-    const std::string text = Section("ENTITIES", Dxf({"0", "TEXT", "8", "0", "7", "S200", "10", "1", "20", "1", "40",
-                                                      "2", "1", "Shapes"}));
+    const std::string text =
+        Section("ENTITIES", Dxf({"0", "TEXT", "8", "0", "7", "S200", "10", "1", "20", "1", "40", "2", "1", "Shapes"}));
     const std::vector<std::string> alone = DrawnCalls(Section("TABLES", Table("STYLE", style(200, "shapes"))) + text);
     ASSERT_FALSE(CallsNamed(alone, "DrawLine").empty());
     EXPECT_TRUE(CallsNamed(alone, "DrawPolyPolygon").empty());
@@ -292,14 +293,14 @@ TEST(Tables, ATextOnAStylePastTheFirstHundredsUsesItsShxFont) {
 
 TEST(Tables, ADimensionOnAStylePastTheFirstSixtyFourIsBuiltWithIt) {
     const auto dimStyle = [](int n, const char* textHeight) {
-        return Dxf({"0", "DIMSTYLE", "2", "D" + std::to_string(n), "41", "0.18", "140", textHeight, "77", "1", "340",
-                    "11"});
+        return Dxf(
+            {"0", "DIMSTYLE", "2", "D" + std::to_string(n), "41", "0.18", "140", textHeight, "77", "1", "340", "11"});
     };
     std::string dimStyles;
     for (int n = 1; n < 70; ++n) dimStyles += dimStyle(n, "1");
     const std::string dimension =
-        Section("ENTITIES", Dxf({"0", "DIMENSION", "8", "0", "3", "D70", "10", "0", "20", "5", "13", "0", "23", "0",
-                                 "14", "10", "24", "0", "70", "0", "1", "10"}));
+        Section("ENTITIES", Dxf({"0", "DIMENSION", "8", "0",  "3",  "D70", "10", "0",  "20", "5", "13",
+                                 "0", "23",        "0", "14", "10", "24",  "0",  "70", "0",  "1", "10"}));
     const auto drawing = [&](const std::string& records) {
         return Section("TABLES", kStandardStyle + Table("DIMSTYLE", records)) + dimension;
     };
@@ -330,8 +331,8 @@ TEST(Tables, SectionCutShortEndsWithTheFile) {
 }
 
 TEST(Tables, ReadTableRecordPassesOverEndOfTableAndSection) {
-    TempFile file(Dxf({"0", "TABLE", "2", "LAYER", "70", "1", "0", "LAYER", "2", "only", "0", "ENDTAB", "0",
-                       "ENDSEC", "0", "SECTION"}));
+    TempFile file(Dxf({"0", "TABLE", "2", "LAYER", "70", "1", "0", "LAYER", "2", "only", "0", "ENDTAB", "0", "ENDSEC",
+                       "0", "SECTION"}));
     auto reader = OpenGroupReader(file.c_str());
     reader->sectionState = kSectionTables;
     ASSERT_EQ(NextTable(*reader), kTableLayer);

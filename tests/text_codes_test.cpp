@@ -36,16 +36,16 @@ const CodeCase kTextCases[] = {
     {"plain text", "plain text"},
     {"25%%d", "25\xB0"},
     {"%%D%%C%%P%%c%%p", "\xB0\xD8\xB1\xD8\xB1"},
-    {"%%%%%c", "%\xD8"},    // "%%%" is one '%', then "%%c"
+    {"%%%%%c", "%\xD8"},  // "%%%" is one '%', then "%%c"
     {"%%%", "%"},
-    {"ends%%", "ends%%"},   // fewer than two characters after the '%': kept
+    {"ends%%", "ends%%"},  // fewer than two characters after the '%': kept
     {"%%", "%%"},
     {"%%d%", "\xB0%"},
     {"a%%d%%", "a\xB0%%"},
     {"%", "%"},
     {"%%uUnder%%u", "Under"},
     {"%%oOver%%O%%U", "Over"},
-    {"%%123", "123"},       // numeric codes are not interpreted: the digits stay
+    {"%%123", "123"},  // numeric codes are not interpreted: the digits stay
     {"%%x", "x"},
     {"50%", "50%"},
     {"50% off", "50% off"},
@@ -58,7 +58,7 @@ const CodeCase kMTextCases[] = {
     {"{\\fArial|b1;Bold}", "fArial|b1;Bold"},
     {"Line1\\PLine2", "Line1Line2"},
     {"\\A1;Centre", "Centre"},
-    {"x\\A1", "x"},          // an alignment code near the end skips what is left
+    {"x\\A1", "x"},  // an alignment code near the end skips what is left
     {"x\\A", "x"},
     {"a\\\\b", "a\\b"},
     {"a\\~b", "a b"},
@@ -66,7 +66,7 @@ const CodeCase kMTextCases[] = {
     {"\\H2.5x;big", "H2.5x;big"},
     {"\\LUnder\\l \\OOver\\o", "Under Over"},
     {"\\{braces\\}", "braces"},  // the backslash by its rule, the brace by its own
-    {"end\\", "end\\"},       // a backslash in the last position is text
+    {"end\\", "end\\"},          // a backslash in the last position is text
     {"\\\\", "\\"},
     {"\\", "\\"},
     {"10%%c", "10\xD8"},

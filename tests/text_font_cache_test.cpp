@@ -23,14 +23,14 @@ using test::TempFile;
 
 // A drawing with the styles S (font file fontS) and T (fontT) on layer L, then the entities.
 std::string Drawing(const std::string& fontS, const std::string& fontT, const std::string& entities) {
-    std::string dxf = Dxf({"0", "SECTION", "2", "TABLES",                                  //
-                           "0", "TABLE", "2", "LAYER",                                     //
-                           "0", "LAYER", "2", "L", "70", "0", "62", "1",                   //
-                           "0", "ENDTAB",                                                  //
-                           "0", "TABLE", "2", "STYLE",                                     //
-                           "0", "STYLE", "2", "S", "70", "0", "3", fontS,                  //
-                           "0", "STYLE", "2", "T", "70", "0", "3", fontT,                  //
-                           "0", "ENDTAB", "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES"});
+    std::string dxf = Dxf({"0", "SECTION", "2", "TABLES",                                //
+                           "0", "TABLE",   "2", "LAYER",                                 //
+                           "0", "LAYER",   "2", "L",      "70", "0",       "62", "1",    //
+                           "0", "ENDTAB",                                                //
+                           "0", "TABLE",   "2", "STYLE",                                 //
+                           "0", "STYLE",   "2", "S",      "70", "0",       "3",  fontS,  //
+                           "0", "STYLE",   "2", "T",      "70", "0",       "3",  fontT,  //
+                           "0", "ENDTAB",  "0", "ENDSEC", "0",  "SECTION", "2",  "ENTITIES"});
     return dxf + entities + Dxf({"0", "ENDSEC", "0", "EOF"});
 }
 
@@ -86,8 +86,8 @@ TEST_F(TextFontCacheTest, EveryTextDrawsWhatItDrawsInAReadOfItsOwn) {
     // S finds its SHX file, T names none and falls back to outlines; the same names come back
     // in other letter cases, placements and angles.
     const std::vector<Placed> texts = {
-        {"S", "AB", "1", "0"},    {"T", "AB", "1", "0"},   {"S", "BA%%d", "7", "30"}, {"T", "BA", "7", "30"},
-        {"S", "AB", "-4", "0"},   {"T", "AB\\Pz", "-4", "0"}, {"S", "", "2", "0"},     {"T", "", "2", "0"},
+        {"S", "AB", "1", "0"},     {"T", "AB", "1", "0"},      {"S", "BA%%d", "7", "30"}, {"T", "BA", "7", "30"},
+        {"S", "AB", "-4", "0"},    {"T", "AB\\Pz", "-4", "0"}, {"S", "", "2", "0"},       {"T", "", "2", "0"},
         {"S", "gBA", "2.5", "90"}, {"T", "gBA", "2.5", "90"},
     };
     for (const auto& [fontS, fontT] : {std::pair{"simplex", "none"}, std::pair{"SIMPLEX.SHX", "NONE"}}) {

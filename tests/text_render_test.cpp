@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/font_file.h"
 #include "dozevuv/dozevuv.h"
 #include "hostile_reads.h"
+#include "platform/font_file.h"
 #include "recording_sink.h"
-#include "temp_file.h"
 #include "render/text_render.h"
+#include "temp_file.h"
 #include "trace_sink.h"
 
 namespace dozevuv {
@@ -35,15 +35,15 @@ constexpr double kHersheyGrid = 21.0;
 // A drawing: one linetype, layers RED (colour 1), GREEN (3) and OFF (-7), the style S with the
 // given font file, optional blocks, then the entities.
 std::string Drawing(const std::string& fontFile, const std::string& entities, const std::string& blocks = "") {
-    std::string dxf = Dxf({"0", "SECTION", "2", "TABLES",                                        //
-                           "0", "TABLE", "2", "LTYPE", "0", "LTYPE", "2", "CONTINUOUS", "70", "0",  //
-                           "0", "ENDTAB",                                                         //
-                           "0", "TABLE", "2", "LAYER",                                            //
-                           "0", "LAYER", "2", "RED", "70", "0", "62", "1", "6", "CONTINUOUS",     //
-                           "0", "LAYER", "2", "GREEN", "70", "0", "62", "3", "6", "CONTINUOUS",   //
-                           "0", "LAYER", "2", "OFF", "70", "0", "62", "-7", "6", "CONTINUOUS",    //
-                           "0", "ENDTAB",                                                         //
-                           "0", "TABLE", "2", "STYLE", "0", "STYLE", "2", "S", "70", "0", "3"});
+    std::string dxf = Dxf({"0", "SECTION", "2", "TABLES",                                                         //
+                           "0", "TABLE",   "2", "LTYPE",  "0",  "LTYPE", "2",  "CONTINUOUS", "70", "0",           //
+                           "0", "ENDTAB",                                                                         //
+                           "0", "TABLE",   "2", "LAYER",                                                          //
+                           "0", "LAYER",   "2", "RED",    "70", "0",     "62", "1",          "6",  "CONTINUOUS",  //
+                           "0", "LAYER",   "2", "GREEN",  "70", "0",     "62", "3",          "6",  "CONTINUOUS",  //
+                           "0", "LAYER",   "2", "OFF",    "70", "0",     "62", "-7",         "6",  "CONTINUOUS",  //
+                           "0", "ENDTAB",                                                                         //
+                           "0", "TABLE",   "2", "STYLE",  "0",  "STYLE", "2",  "S",          "70", "0",          "3"});
     dxf += fontFile + "\n";
     dxf += Dxf({"0", "ENDTAB", "0", "ENDSEC"});
     if (!blocks.empty()) dxf += Dxf({"0", "SECTION", "2", "BLOCKS"}) + blocks + Dxf({"0", "ENDSEC"});
@@ -54,8 +54,8 @@ std::string Drawing(const std::string& fontFile, const std::string& entities, co
 // A TEXT on layer RED, BYLAYER, style S, at (1, 2) with height 2.1 and the given string;
 // extra groups follow the fixed ones.
 std::string Text(const std::string& text, const std::string& extra = "") {
-    return Dxf({"0", "TEXT", "8", "RED", "62", "256", "7", "S", "10", "1", "20", "2", "40", "2.1", "1"}) + text +
-           "\n" + extra;
+    return Dxf({"0", "TEXT", "8", "RED", "62", "256", "7", "S", "10", "1", "20", "2", "40", "2.1", "1"}) + text + "\n" +
+           extra;
 }
 
 std::vector<std::string> Between(const std::vector<std::string>& calls) {
@@ -134,10 +134,9 @@ TEST_F(TextRenderTest, TextOnColouredLayerAnnouncesItselfThenStrokes) {
 
 TEST_F(TextRenderTest, EmptyTextStillOpensAndClosesAndCodesAreTranslated) {
     AddFont("txt.shx");
-    const std::vector<std::string> calls =
-        Draw(Drawing("txt", Text("") + Text("25%%d %%uok%%u") + Text("%%")));
+    const std::vector<std::string> calls = Draw(Drawing("txt", Text("") + Text("25%%d %%uok%%u") + Text("%%")));
     const std::vector<std::string> expected = {
-        "SetColor 0x000000FF", "BeginText \"\" 0 40 80 0 0 0 0 0 0", "EndText",
+        "SetColor 0x000000FF", "BeginText \"\" 0 40 80 0 0 0 0 0 0",           "EndText",
         "SetColor 0x000000FF", "BeginText \"25\\xB0 ok\" 6 40 80 0 0 0 0 0 0",
     };
     ASSERT_GE(calls.size(), expected.size());
@@ -186,8 +185,7 @@ TEST_F(TextRenderTest, FontFileLookup) {
 TEST_F(TextRenderTest, NameCannotReachOutsideTheFontFolder) {
     AddFont("outside.shx", fonts_.parent_path());
     EXPECT_TRUE(DrawnWith(Draw(Drawing("../outside", Text("AB"))), Output::kOutlines));
-    EXPECT_TRUE(DrawnWith(Draw(Drawing((fonts_.parent_path() / "outside").string(), Text("AB"))),
-                          Output::kOutlines));
+    EXPECT_TRUE(DrawnWith(Draw(Drawing((fonts_.parent_path() / "outside").string(), Text("AB"))), Output::kOutlines));
 }
 
 TEST_F(TextRenderTest, DefaultFontServesStylesWithoutFontFileAndMissingStyles) {
@@ -244,8 +242,8 @@ TEST_F(TextRenderTest, PlacementOfTheFirstStroke) {
     };
     const std::string block = Dxf({"0", "BLOCK", "8", "RED", "2", "B", "70", "0", "10", "0", "20", "0"}) +
                               Text("A", Dxf({"41", "1.0", "50", "10"})) + Dxf({"0", "ENDBLK"});
-    const std::string insert = Dxf({"0", "INSERT", "8", "RED", "2", "B", "10", "10", "20", "5", "41", "2", "42",
-                                    "3", "50", "30"});
+    const std::string insert =
+        Dxf({"0", "INSERT", "8", "RED", "2", "B", "10", "10", "20", "5", "41", "2", "42", "3", "50", "30"});
     const Case cases[] = {
         {"plain", Text("A", Dxf({"41", "1.0"})), "", 1, 2, 0, 2.1, 1.0, false},
         {"width factor 0.0", Text("A", Dxf({"41", "0.0"})), "", 1, 2, 0, 2.1, 0.85, false},
@@ -304,9 +302,9 @@ TEST_F(TextRenderTest, ZeroHeightCollapsesOntoTheOrigin) {
 
 TEST_F(TextRenderTest, MTextIsOneLineAfterItsColourPair) {
     AddFont("txt.shx");
-    const std::vector<std::string> calls = Draw(Drawing(
-        "txt", Dxf({"0", "MTEXT", "8", "GREEN", "62", "5", "7", "S", "10", "1", "20", "2", "40", "2.1", "1",
-                    "Line1\\PLine2"})));
+    const std::vector<std::string> calls =
+        Draw(Drawing("txt", Dxf({"0", "MTEXT", "8", "GREEN", "62", "5", "7", "S", "10", "1", "20", "2", "40", "2.1",
+                                 "1", "Line1\\PLine2"})));
     ASSERT_GE(calls.size(), 5u);
     EXPECT_EQ(calls[0], "SetColor 0x00FF0000");
     EXPECT_EQ(calls[1], "SetColorIndex 5");

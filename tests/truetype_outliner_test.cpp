@@ -109,9 +109,7 @@ public:
 };
 
 // One triangle in glyph units, (0, 0) (100, 0) (0, 100), so its placement is easy to read.
-std::vector<uint8_t> Triangle() {
-    return Records().Contour(Units(0, 0)).Line({Units(100, 0), Units(0, 100)}).Bytes();
-}
+std::vector<uint8_t> Triangle() { return Records().Contour(Units(0, 0)).Line({Units(100, 0), Units(0, 100)}).Bytes(); }
 
 TEST(FixedConversion, RoundedAndIntegerPart) {
     struct Case {
@@ -119,8 +117,8 @@ TEST(FixedConversion, RoundedAndIntegerPart) {
         int32_t rounded;
         int32_t integerPart;
     } const cases[] = {
-        {0x00018000, 2, 1},  {0xFFFF8000, 0, -1}, {0x00017FFF, 1, 1},          {0xFFFF7FFF, -1, -1},
-        {0x00000000, 0, 0},  {0xFFFFFFFF, 0, -1}, {0x7FFFFFFF, 32768, 32767}, {0x80000000, -32768, -32768},
+        {0x00018000, 2, 1}, {0xFFFF8000, 0, -1}, {0x00017FFF, 1, 1},         {0xFFFF7FFF, -1, -1},
+        {0x00000000, 0, 0}, {0xFFFFFFFF, 0, -1}, {0x7FFFFFFF, 32768, 32767}, {0x80000000, -32768, -32768},
     };
     for (const Case& c : cases) {
         const Fixed value = FixedOf(static_cast<int32_t>(c.raw));
@@ -153,8 +151,7 @@ TEST(FlattenQuadratic, DepthThreeLiesOnTheCurveAtQuarters) {
     outliner.SetSubdivisionDepth(3);
     std::vector<int32_t> out;
     outliner.FlattenQuadratic(out, Units(0, 0), Units(800, 800), Units(1600, 0));
-    const std::vector<int32_t> expected = {0,   0,   400, 300, 400,  300, 800,  400,
-                                           800, 400, 1200, 300, 1200, 300, 1600, 0};
+    const std::vector<int32_t> expected = {0, 0, 400, 300, 400, 300, 800, 400, 800, 400, 1200, 300, 1200, 300, 1600, 0};
     EXPECT_EQ(out, expected);
 }
 
@@ -424,16 +421,15 @@ TEST_F(DrawStringTest, AsksSizeThenDataOncePerGlyph) {
     CapturingOutliner outliner;
     outliner.DrawString(font, "A \nxB", 1000.0);
     const auto size = static_cast<uint32_t>(Triangle().size());
-    const std::vector<std::pair<uint8_t, uint32_t>> expected = {
-        {'A', 0}, {'A', size}, {' ', 0}, {'x', 0}, {'B', 0}, {'B', size}};
+    const std::vector<std::pair<uint8_t, uint32_t>> expected = {{'A', 0}, {'A', size}, {' ', 0},
+                                                                {'x', 0}, {'B', 0},    {'B', size}};
     EXPECT_EQ(font.queries, expected);
     EXPECT_EQ(outliner.glyphs.size(), 2u);
 }
 
 // The glyphs of the strings drawn one after the other by one outliner, through a cache when
 // one is given, else straight from the face.
-std::vector<Glyph> Drawn(FakeFont& font, GlyphOutlineCache* cache, const std::vector<const char*>& texts,
-                         int depth) {
+std::vector<Glyph> Drawn(FakeFont& font, GlyphOutlineCache* cache, const std::vector<const char*>& texts, int depth) {
     CapturingOutliner outliner;
     outliner.SetSubdivisionDepth(depth);
     for (const char* text : texts) {
@@ -455,8 +451,8 @@ bool SameGlyphs(const std::vector<Glyph>& a, const std::vector<Glyph>& b) {
 }
 
 TEST_F(DrawStringTest, ACacheAsksEachGlyphOnceAndDrawsWhatTheFaceDraws) {
-    font.entries['Q'] = {Records().Contour(Units(0, 0)).QSpline({Units(0, 100), Units(100, 100), Units(100, 0)}).Bytes(),
-                         400};
+    font.entries['Q'] = {
+        Records().Contour(Units(0, 0)).QSpline({Units(0, 100), Units(100, 100), Units(100, 0)}).Bytes(), 400};
     const std::vector<const char*> texts = {"ABA", "QB A\nQ", "BxAzA", "AQ"};
     FakeFont face = font;
     GlyphOutlineCache cache(face);
@@ -466,10 +462,11 @@ TEST_F(DrawStringTest, ACacheAsksEachGlyphOnceAndDrawsWhatTheFaceDraws) {
             << "depth " << depth;
     }
     const auto size = [](const std::vector<uint8_t>& outline) { return static_cast<uint32_t>(outline.size()); };
-    const std::vector<std::pair<uint8_t, uint32_t>> expected = {
-        {'A', 0}, {'A', size(Triangle())}, {'B', 0}, {'B', size(Triangle())},
-        {'Q', 0}, {'Q', size(font.entries['Q'].outline)}, {' ', 0}, {'x', 0},
-        {'z', 0}, {'z', size(Triangle())}};
+    const std::vector<std::pair<uint8_t, uint32_t>> expected = {{'A', 0}, {'A', size(Triangle())},
+                                                                {'B', 0}, {'B', size(Triangle())},
+                                                                {'Q', 0}, {'Q', size(font.entries['Q'].outline)},
+                                                                {' ', 0}, {'x', 0},
+                                                                {'z', 0}, {'z', size(Triangle())}};
     EXPECT_EQ(face.queries, expected);
 }
 

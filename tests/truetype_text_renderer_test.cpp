@@ -47,8 +47,10 @@ TEST(TrueTypeTextRenderer, HostIntegersTruncateSaturateAndDropNaN) {
 // The two-at-once conversion, for every pair of values in and out of range, either coordinate
 // alone needing the one-at-a-time decision.
 TEST(TrueTypeTextRenderer, HostIntegerPairsAreTheirCoordinatesConvertedAlone) {
-    const double values[] = {2.9, -2.9, -0.0, 2147483647.5, 1e300, -2147483648.0, -2147483648.9, -2147483647.9,
-                             -std::numeric_limits<double>::infinity(), std::nan(""), 12345.75};
+    const double values[] = {2.9,           -2.9,          -0.0,
+                             2147483647.5,  1e300,         -2147483648.0,
+                             -2147483648.9, -2147483647.9, -std::numeric_limits<double>::infinity(),
+                             std::nan(""),  12345.75};
     for (const double x : values) {
         for (const double y : values) {
             int32_t hostX = 1;
@@ -115,7 +117,7 @@ TEST(TrueTypeTextRenderer, HostPointsAreTheDefinedConversionOfEveryPoint) {
         double scale;
     } const cases[] = {
         {10.0, -20.0, 40.0, 0.0, 278, -1000, 0.0025},
-        {0.0, 0.0, 1.0, 0.0, 0, 0, 1e9},  // past the 32-bit range both ways
+        {0.0, 0.0, 1.0, 0.0, 0, 0, 1e9},                                      // past the 32-bit range both ways
         {0.0, 0.0, 1.0, 0.0, 0, 0, std::numeric_limits<double>::infinity()},  // 0 * inf is NaN
         {2.5, 3.5, 1000.0, 0.7, -40, 9, 0.001},
         {0.0, 0.0, 1.0, 1.57079632675, 0, 0, 1e9},

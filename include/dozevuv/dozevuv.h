@@ -14,9 +14,9 @@
 typedef int32_t QvResult;
 
 #define QV_OK ((QvResult)0)
-#define QV_E_INVALIDARG ((QvResult)0x80070057)   /* a required argument is null */
-#define QV_E_OUTOFMEMORY ((QvResult)0x8007000E)  /* no memory for the context */
-#define QV_E_FAIL ((QvResult)0x80004005)         /* not DXF, cannot be opened, or the read failed */
+#define QV_E_INVALIDARG ((QvResult)0x80070057)  /* a required argument is null */
+#define QV_E_OUTOFMEMORY ((QvResult)0x8007000E) /* no memory for the context */
+#define QV_E_FAIL ((QvResult)0x80004005)        /* not DXF, cannot be opened, or the read failed */
 
 /* The host's handle on one reader; it holds the drawing of its last read. */
 struct ReaderContext;
@@ -54,7 +54,6 @@ DOZEVUV_API QvResult DOZEVUV_CALL qvReadFile(ReaderContext* context, const char*
 DOZEVUV_API QvResult DOZEVUV_CALL qvSetUnit(ReaderContext* context, int unit);
 DOZEVUV_API QvResult DOZEVUV_CALL qvSetFontFolder(ReaderContext* context, const char* folder);
 DOZEVUV_API QvResult DOZEVUV_CALL qvSetDefaultFontName(ReaderContext* context, const char* name);
-
 }
 
 #endif

@@ -13,7 +13,9 @@
 
 // Every operation is called synchronously inside qvReadFile; no result is used. Coordinates,
 // radii and widths are host units; point arrays are (x, y) pairs, valid only during the call.
-// The default bodies do nothing, so a host overrides only what it draws.
+// The default bodies do nothing, so a host overrides only what it draws. The slots are laid out
+// by hand, one per line, and left so by the formatter.
+// clang-format off
 class IReaderSink {
 public:
     /* slot 0 */ virtual void DOZEVUV_CALL DrawLine(int x1, int y1, int x2, int y2) {
@@ -76,5 +78,6 @@ protected:
     // deletes a sink; the host owns it.
     ~IReaderSink() = default;
 };
+// clang-format on
 
 #endif

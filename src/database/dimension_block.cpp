@@ -34,12 +34,10 @@ struct ExtensionLine {
     Point2 nearEnd;
 };
 
-ExtensionLine Extension(Point2 d, Point2 foot, bool horizontal, Point2 lineDirection,
-                        const DimStyleRecord& style) {
+ExtensionLine Extension(Point2 d, Point2 foot, bool horizontal, Point2 lineDirection, const DimStyleRecord& style) {
     if (horizontal) {
         const Point2 unit{0.0, foot.y >= d.y ? 1.0 : -1.0};
-        return {Along(foot, std::fabs(style.extLineExtension), unit),
-                Along(d, std::fabs(style.extLineOffset), unit)};
+        return {Along(foot, std::fabs(style.extLineExtension), unit), Along(d, std::fabs(style.extLineOffset), unit)};
     }
     const double dx = foot.x - d.x;
     const double dy = foot.y - d.y;
@@ -142,8 +140,8 @@ void BuildDimensionBlock(DrawingDatabase& database, uint32_t blockId, const Enti
         const double normal = (body.lineRotation + 90.0) * kDegreesToRadians;
         const double lift = style.textHeight / 2.0 + style.textGap;
         entity.colour = style.textColour;
-        AddDimensionText(database, blockId, entity,
-                         Along(middle, lift, Point2{std::cos(normal), std::sin(normal)}), body, style);
+        AddDimensionText(database, blockId, entity, Along(middle, lift, Point2{std::cos(normal), std::sin(normal)}),
+                         body, style);
     }
 
     entity.colour = style.dimLineColour;

@@ -55,12 +55,8 @@ uint32_t NavigateBlocks(DrawingDatabase& database, uint32_t mode, BlockRecord& b
     if (count == 0) return 0;
     uint32_t cursor = database.blockCursor;
     switch (mode) {
-        case kNavFirst:
-            cursor = 0;
-            break;
-        case kNavLast:
-            cursor = count - 1;
-            break;
+        case kNavFirst: cursor = 0; break;
+        case kNavLast: cursor = count - 1; break;
         case kNavNext:
             if (cursor + 1 >= count) return 0;
             ++cursor;
@@ -81,8 +77,7 @@ uint32_t NavigateBlocks(DrawingDatabase& database, uint32_t mode, BlockRecord& b
             cursor = static_cast<uint32_t>(index);
             break;
         }
-        default:
-            return 0;
+        default: return 0;
     }
     database.blockCursor = cursor;
     block = database.blocks[cursor];

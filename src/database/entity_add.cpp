@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "database/drawing_database.h"
 #include "database/dimension_block.h"
+#include "database/drawing_database.h"
 #include "database/vertex_array.h"
 
 namespace dozevuv {

@@ -131,8 +131,7 @@ uint16_t StoredBodyLength(uint16_t kind, const void* body) {
         case kKindInsert:
             return TextEndLength(offsetof(InsertBody, blockName), static_cast<const InsertBody*>(body)->blockName,
                                  kNameCapacity);
-        default:
-            return BodyLength(kind);
+        default: return BodyLength(kind);
     }
 }
 

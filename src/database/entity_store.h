@@ -57,11 +57,10 @@ int ReadHeaderAt(const EntityStore& store, uint64_t offset, EntityHeader& header
 // First, last or next record of model space (blockName null) or of a named block, or a
 // record by id (header.id); previous is not supported. body must hold any body
 // (EntityBodyBuffer). Returns the id of the record delivered, 0 if none.
-uint32_t NavigateEntities(DrawingDatabase& database, const char* blockName, EntityHeader* header,
-                          void* body, uint32_t mode, uint64_t* offset = nullptr);
+uint32_t NavigateEntities(DrawingDatabase& database, const char* blockName, EntityHeader* header, void* body,
+                          uint32_t mode, uint64_t* offset = nullptr);
 // The same steps within one store, for a walk that already holds it.
-uint32_t NavigateStore(EntityStore& store, EntityHeader* header, void* body, uint32_t mode,
-                       uint64_t* offset = nullptr);
+uint32_t NavigateStore(EntityStore& store, EntityHeader* header, void* body, uint32_t mode, uint64_t* offset = nullptr);
 
 // The body length of a stored kind, 0 for kinds that are never stored.
 uint16_t BodyLength(uint16_t kind);

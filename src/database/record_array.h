@@ -58,9 +58,8 @@ template <typename Record>
 int IndexOfId(const RecordArray<Record>& records, uint32_t count, uint32_t id) {
     const Record* const begin = records.data();
     const Record* const end = begin + count;
-    const Record* found = std::lower_bound(begin, end, id, [](const Record& record, uint32_t wanted) {
-        return record.id < wanted;
-    });
+    const Record* found =
+        std::lower_bound(begin, end, id, [](const Record& record, uint32_t wanted) { return record.id < wanted; });
     return found != end && found->id == id ? static_cast<int>(found - begin) : -1;
 }
 

@@ -33,7 +33,7 @@ struct LayerRecord {
     uint32_t id;
     char name[512];
     uint8_t flags;
-    int16_t colour;  // negative: the layer is off
+    int16_t colour;       // negative: the layer is off
     uint32_t linetypeId;  // 0: none
 };
 

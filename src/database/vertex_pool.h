@@ -14,8 +14,8 @@ inline constexpr std::size_t kVertexChunkBytes = 65536;
 
 // A plain record: all zero is an empty pool.
 struct VertexPool {
-    uint8_t* chunk;     // the chunk arrays are carved from, null before the first
-    std::size_t used;   // bytes of that chunk taken, its link among them
+    uint8_t* chunk;    // the chunk arrays are carved from, null before the first
+    std::size_t used;  // bytes of that chunk taken, its link among them
     std::size_t capacity;
 };
 

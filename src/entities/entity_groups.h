@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "groups/numbers.h"
 #include "base/text.h"
-#include "groups/group_reader.h"
 #include "entities/parsed_entity.h"
+#include "groups/group_reader.h"
+#include "groups/numbers.h"
 
 namespace dozevuv {
 

@@ -24,9 +24,9 @@
 #include "database/drawing_database.h"
 #include "database/entity_store.h"
 #include "database/vertex_array.h"
-#include "groups/progress.h"
 #include "entities/entity_reader.h"
 #include "entities/storage_loop.h"
+#include "groups/progress.h"
 #include "platform/offset_reads.h"
 #include "platform/threads.h"
 
@@ -43,10 +43,10 @@ namespace {
 struct Part {
     int64_t index = 0;
     bool ready = false;
-    int64_t first = -1;      // where its first entity begins; -1 when none was read
-    int64_t next = 0;        // where the entity after its last one begins
-    int64_t fileSize = 0;    // the file's size as its reader ended
-    int64_t budgetSpent = 0; // of the vertex budget it started with
+    int64_t first = -1;       // where its first entity begins; -1 when none was read
+    int64_t next = 0;         // where the entity after its last one begins
+    int64_t fileSize = 0;     // the file's size as its reader ended
+    int64_t budgetSpent = 0;  // of the vertex budget it started with
     int64_t lowestBudget = 0;
     std::vector<unsigned char> records;
     std::vector<unsigned char> vertices;
@@ -365,8 +365,8 @@ bool StoreEntitiesInParts(DrawingDatabase& database, GroupReader& reader) {
     if (rest < shape.aloneBytes) return false;
     const int64_t partCount = rest / shape.partBytes;
     if (partCount < 2) return false;
-    const PartPlan plan{reader.position, shape.partBytes, partCount, reader.fileSize, reader.sectionState,
-                        reader.vertexBudget};
+    const PartPlan plan{reader.position, shape.partBytes,     partCount,
+                        reader.fileSize, reader.sectionState, reader.vertexBudget};
 
     const auto threadCount = static_cast<std::size_t>(std::min<int64_t>(shape.threads, partCount - 1));
     std::unique_ptr<PartQueue> queue;
@@ -375,7 +375,8 @@ bool StoreEntitiesInParts(DrawingDatabase& database, GroupReader& reader) {
     try {
         queue = std::make_unique<PartQueue>(plan.partCount, 2 * threadCount);
         buffers = std::make_unique<StorageBuffers>();
-        for (std::size_t k = 0; k < threadCount; ++k) sources.push_back(std::make_unique<OffsetReader>(reader.file.get()));
+        for (std::size_t k = 0; k < threadCount; ++k)
+            sources.push_back(std::make_unique<OffsetReader>(reader.file.get()));
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -16,9 +16,9 @@ struct KindEntry {
 
 // Exact, case-sensitive names; "line" in lower case is an unknown entity.
 constexpr KindEntry kKindReaders[] = {
-    {"ARC", ReadArcEntity},           {"CIRCLE", ReadCircleEntity},   {"DIMENSION", ReadDimensionEntity},
-    {"ELLIPSE", ReadEllipseEntity},   {"INSERT", ReadInsertEntity},   {"LINE", ReadLineEntity},
-    {"POLYLINE", ReadPolylineEntity}, {"POINT", ReadPointEntity},     {"SOLID", ReadSolidEntity},
+    {"ARC", ReadArcEntity},           {"CIRCLE", ReadCircleEntity},         {"DIMENSION", ReadDimensionEntity},
+    {"ELLIPSE", ReadEllipseEntity},   {"INSERT", ReadInsertEntity},         {"LINE", ReadLineEntity},
+    {"POLYLINE", ReadPolylineEntity}, {"POINT", ReadPointEntity},           {"SOLID", ReadSolidEntity},
     {"TEXT", ReadTextEntity},         {"LWPOLYLINE", ReadLwPolylineEntity}, {"LEADER", ReadLeaderEntity},
     {"HATCH", ReadHatchEntity},       {"MTEXT", ReadMTextEntity},
 };

@@ -4,8 +4,8 @@
 #ifndef DOZEVUV_ENTITIES_ENTITY_READER_H
 #define DOZEVUV_ENTITIES_ENTITY_READER_H
 
-#include "groups/group_reader.h"
 #include "entities/parsed_entity.h"
+#include "groups/group_reader.h"
 
 namespace dozevuv {
 

@@ -93,9 +93,8 @@ struct DimensionRecord {
 
 // The record of the entity just read; the alternative matches ParsedEntity::kind.
 using ParsedEntityData =
-    std::variant<std::monostate, LineBody, PointBody, CircleBody, ArcBody, EllipseBody, SolidBody,
-                 InsertRecord, HatchRecord, PolylineRecord, LwPolylineRecord, LeaderRecord, TextRecord,
-                 MTextRecord, DimensionRecord>;
+    std::variant<std::monostate, LineBody, PointBody, CircleBody, ArcBody, EllipseBody, SolidBody, InsertRecord,
+                 HatchRecord, PolylineRecord, LwPolylineRecord, LeaderRecord, TextRecord, MTextRecord, DimensionRecord>;
 
 }  // namespace dozevuv
 

@@ -6,14 +6,14 @@
 #include <type_traits>
 #include <variant>
 
-#include "groups/numbers.h"
 #include "base/text.h"
 #include "database/drawing_database.h"
 #include "database/entity_store.h"
-#include "groups/progress.h"
 #include "entities/entity_parts.h"
 #include "entities/entity_reader.h"
 #include "entities/name_lookup.h"
+#include "groups/numbers.h"
+#include "groups/progress.h"
 
 namespace dozevuv {
 namespace {

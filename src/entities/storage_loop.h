@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "database/entity_records.h"
-#include "groups/group_reader.h"
 #include "entities/parsed_entity.h"
+#include "groups/group_reader.h"
 
 namespace dozevuv {
 

@@ -39,9 +39,7 @@ class ByteView {
 public:
     explicit ByteView(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
     uint8_t U8(std::size_t offset) const { return offset < bytes_.size() ? bytes_[offset] : 0; }
-    uint16_t U16(std::size_t offset) const {
-        return static_cast<uint16_t>(U8(offset) | (U8(offset + 1) << 8));
-    }
+    uint16_t U16(std::size_t offset) const { return static_cast<uint16_t>(U8(offset) | (U8(offset + 1) << 8)); }
     // Offset of the byte after the NUL that ends the name starting at offset.
     std::size_t SkipName(std::size_t offset) const {
         while (offset < bytes_.size() && bytes_[offset] != 0) ++offset;

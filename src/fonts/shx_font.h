@@ -18,9 +18,9 @@ inline constexpr int kShxPadding = 105;
 
 // Immutable once read, so one loaded font can serve any number of texts at the same time.
 struct ShxFontData {
-    std::vector<uint8_t> fileBytes;             // the file, then kShxPadding zero bytes
-    std::array<uint32_t, 256> shapeOffsets{};   // first command byte per code, kNoShape if none
-    int fontHeight = 0;                         // design-grid height that maps to the text height
+    std::vector<uint8_t> fileBytes;            // the file, then kShxPadding zero bytes
+    std::array<uint32_t, 256> shapeOffsets{};  // first command byte per code, kNoShape if none
+    int fontHeight = 0;                        // design-grid height that maps to the text height
     std::size_t FileSize() const { return fileBytes.size() - kShxPadding; }
 };
 

@@ -16,8 +16,8 @@ constexpr double kHalfRoot2 = 0.7071067811865476;
 // Unit displacement of the 16 vector directions, counter-clockwise from +x in steps that
 // alternate between the axes/diagonals and the half-slopes between them.
 constexpr double kDirections[16][2] = {
-    {1, 0},   {1, 0.5},   {1, 1},   {0.5, 1},   {0, 1},  {-0.5, 1}, {-1, 1}, {-1, 0.5},
-    {-1, 0},  {-1, -0.5}, {-1, -1}, {-0.5, -1}, {0, -1}, {0.5, -1}, {1, -1}, {1, -0.5},
+    {1, 0},  {1, 0.5},   {1, 1},   {0.5, 1},   {0, 1},  {-0.5, 1}, {-1, 1}, {-1, 0.5},
+    {-1, 0}, {-1, -0.5}, {-1, -1}, {-0.5, -1}, {0, -1}, {0.5, -1}, {1, -1}, {1, -0.5},
 };
 
 // Start points of the octants on the unit circle.
@@ -50,8 +50,7 @@ bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 // byte reads as 0: the end-of-shape command, or a zero operand.
 class ShapeCursor {
 public:
-    ShapeCursor(const std::vector<uint8_t>& bytes, uint32_t offset)
-        : bytes_(bytes.data()), position_(offset) {
+    ShapeCursor(const std::vector<uint8_t>& bytes, uint32_t offset) : bytes_(bytes.data()), position_(offset) {
         const std::size_t budgetEnd = static_cast<std::size_t>(offset) + limits::kMaxShxCommandsPerGlyph;
         end_ = budgetEnd < bytes.size() ? budgetEnd : bytes.size();
     }
@@ -150,12 +149,8 @@ void ShapeRun::RunShape(uint32_t offset) {
             continue;
         }
         switch (command) {
-            case 1:
-                penDown_ = true;
-                break;
-            case 2:
-                penDown_ = false;
-                break;
+            case 1: penDown_ = true; break;
+            case 2: penDown_ = false; break;
             case 3: {
                 const int divisor = cursor.NextSigned();
                 // A divisor of 0 would make every later step infinite; the scale stays.
@@ -236,11 +231,8 @@ void ShapeRun::RunShape(uint32_t offset) {
                 y_ = strokeY_ = endY;
                 break;
             }
-            case 14:
-                skipNext_ = true;
-                break;
-            default:
-                break;
+            case 14: skipNext_ = true; break;
+            default: break;
         }
     }
 }
@@ -307,11 +299,16 @@ void ShxFont::DrawString(const char* text, double height, double widthFactor) {
         }
         switch (t) {
             case '%': run.DrawCode(kPercentCode); break;
-            case 'o': case 'O': run.ToggleOverline(); break;
-            case 'u': case 'U': run.ToggleUnderline(); break;
-            case 'p': case 'P': run.DrawCode(kPlusMinusCode); break;
-            case 'c': case 'C': run.DrawCode(kDiameterCode); break;
-            case 'd': case 'D': run.DrawCode(kDegreeCode); break;
+            case 'o':
+            case 'O': run.ToggleOverline(); break;
+            case 'u':
+            case 'U': run.ToggleUnderline(); break;
+            case 'p':
+            case 'P': run.DrawCode(kPlusMinusCode); break;
+            case 'c':
+            case 'C': run.DrawCode(kDiameterCode); break;
+            case 'd':
+            case 'D': run.DrawCode(kDegreeCode); break;
             default: break;
         }
         p += 3;

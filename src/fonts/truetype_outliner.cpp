@@ -18,14 +18,10 @@ constexpr uint8_t kLineFeed = 10;
 constexpr uint8_t kCarriageReturn = 13;
 
 // Arithmetic halving of a sum, rounding toward minus infinity; the sum cannot overflow in 64 bits.
-int32_t HalfSum(int32_t a, int32_t b) {
-    return static_cast<int32_t>((static_cast<int64_t>(a) + b) >> 1);
-}
+int32_t HalfSum(int32_t a, int32_t b) { return static_cast<int32_t>((static_cast<int64_t>(a) + b) >> 1); }
 
 // Midpoint of two FIXED values truncated toward zero, as the implied on-curve points are made.
-int32_t Midpoint(int32_t a, int32_t b) {
-    return static_cast<int32_t>((static_cast<int64_t>(a) + b) / 2);
-}
+int32_t Midpoint(int32_t a, int32_t b) { return static_cast<int32_t>((static_cast<int64_t>(a) + b) / 2); }
 
 PointFx ReadPointFx(const uint8_t* at) {
     PointFx point;
@@ -254,11 +250,11 @@ void TrueTypeOutliner::FlattenRecords(const uint8_t* buffer, uint32_t size, std:
     }
 }
 
-void TrueTypeOutliner::EmitAtPen(const std::vector<int32_t>& glyphPoints, const std::vector<int>& counts,
-                                 int64_t penX, int64_t penY) {
+void TrueTypeOutliner::EmitAtPen(const std::vector<int32_t>& glyphPoints, const std::vector<int>& counts, int64_t penX,
+                                 int64_t penY) {
     if (counts.empty()) return;
-    EmitFlattened(FlattenedGlyph{glyphPoints.data(), counts.data(), static_cast<int>(counts.size()), penX, penY,
-                                 outlineScale_});
+    EmitFlattened(
+        FlattenedGlyph{glyphPoints.data(), counts.data(), static_cast<int>(counts.size()), penX, penY, outlineScale_});
 }
 
 int TrueTypeOutliner::FlattenQuadratic(std::vector<int32_t>& out, PointFx a, PointFx b, PointFx c) const {

@@ -25,10 +25,10 @@ class GlyphOutlineCache {
 public:
     struct Glyph {
         enum State : uint8_t {
-            kUnqueried,  // not asked yet (or its records could not be held last time)
-            kMissing,    // the face has no such glyph: it takes no room
-            kUnreadable, // the data query failed: the string ends here
-            kOutlined,   // records (possibly none, as for a space) and metrics are known
+            kUnqueried,   // not asked yet (or its records could not be held last time)
+            kMissing,     // the face has no such glyph: it takes no room
+            kUnreadable,  // the data query failed: the string ends here
+            kOutlined,    // records (possibly none, as for a space) and metrics are known
         };
         State state = kUnqueried;
         GlyphMetrics metrics{};

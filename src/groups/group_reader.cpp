@@ -26,7 +26,8 @@ void FillWindow(GroupReader& reader) {
                                 ? reader.partSource->Read(reader.windowStart, reader.window, limits::kWindowSize)
                                 : std::fread(reader.window, 1, limits::kWindowSize, reader.file.get());
     reader.windowLength = static_cast<int32_t>(got);
-    if (got < static_cast<std::size_t>(limits::kWindowSize) && reader.windowStart + reader.windowLength < reader.fileSize) {
+    if (got < static_cast<std::size_t>(limits::kWindowSize) &&
+        reader.windowStart + reader.windowLength < reader.fileSize) {
         reader.fileSize = reader.windowStart + reader.windowLength;
     }
 }

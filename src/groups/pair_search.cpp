@@ -74,7 +74,8 @@ ScanResult ScanForPair(const unsigned char* begin, const unsigned char* end, int
         const unsigned char* previousEnd = LastLineEnd(begin, hit - 1, lineEnd);
         const unsigned char* codeLine = previousEnd ? previousEnd + 1 : begin;
         char text[kCodeLineCapacity];
-        const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(hit - 1 - codeLine), kCodeLineCapacity - 1);
+        const std::size_t length =
+            std::min<std::size_t>(static_cast<std::size_t>(hit - 1 - codeLine), kCodeLineCapacity - 1);
         std::memcpy(text, codeLine, length);
         text[length] = '\0';
         if (ParseInt(text) == code) return {after + 1, true};
@@ -180,7 +181,7 @@ bool FeedLines(LineMatch& match, const unsigned char* begin, const unsigned char
 constexpr std::size_t kPartChunk = std::size_t{1} << 16;
 
 struct RestPart {
-    int64_t start;         // the part's lines are those that begin in (start, stop]
+    int64_t start;  // the part's lines are those that begin in (start, stop]
     int64_t stop;
     bool first;            // it begins with the line in progress at the window's end, at start
     bool read = false;     // every byte the part needs was read
@@ -275,7 +276,9 @@ RestAnswer ScanRestInParts(const GroupReader& reader, const LineMatch& match, co
     const auto scanPart = [&](std::size_t k) {
         ScanPart(*files[k + 1], reader.fileSize, probe, LineMatch{}, restParts[k + 1], found);
     };
-    const auto scanFirst = [&](std::size_t) { ScanPart(*files[0], reader.fileSize, probe, match, restParts[0], found); };
+    const auto scanFirst = [&](std::size_t) {
+        ScanPart(*files[0], reader.fileSize, probe, match, restParts[0], found);
+    };
     RunTasks(restParts.size() - 1, scanPart, scanFirst);
     if (found.load()) return RestAnswer::kMayHold;
     const auto read = [](const RestPart& part) { return part.read; };
@@ -350,8 +353,8 @@ int FindPair(GroupReader& reader, int code, const char* value) {
     const bool plain = inPlace && valueLength != 0 && std::strpbrk(value, "\r\n") == nullptr;
     if (plain) {
         const SearchStart start{reader.position, reader.windowStart, reader.windowLength, reader.fileSize};
-        if (!ValueLineMayFollow(reader, {reinterpret_cast<const unsigned char*>(value), valueLength,
-                                         RarestByte(value, valueLength)})) {
+        if (!ValueLineMayFollow(
+                reader, {reinterpret_cast<const unsigned char*>(value), valueLength, RarestByte(value, valueLength)})) {
             RestorePosition(reader);
             return 0;
         }

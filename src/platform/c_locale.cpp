@@ -2,8 +2,8 @@
 // thread-safe and leaves the process's own locale alone.
 #include "platform/c_locale.h"
 
-#include <cstdlib>
 #include <locale.h>
+#include <cstdlib>
 
 namespace dozevuv {
 

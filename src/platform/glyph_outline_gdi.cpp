@@ -114,8 +114,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<GlyphFont> CreateGlyphFont(const LogFontA& logFont) {
-    return std::make_unique<GdiGlyphFont>(logFont);
-}
+std::unique_ptr<GlyphFont> CreateGlyphFont(const LogFontA& logFont) { return std::make_unique<GdiGlyphFont>(logFont); }
 
 }  // namespace dozevuv

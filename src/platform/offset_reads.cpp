@@ -31,9 +31,7 @@ std::size_t OffsetReader::Read(int64_t offset, void* buffer, std::size_t size) c
     return total;
 }
 
-bool SeekStream(std::FILE* stream, int64_t offset) {
-    return fseeko(stream, static_cast<off_t>(offset), SEEK_SET) == 0;
-}
+bool SeekStream(std::FILE* stream, int64_t offset) { return fseeko(stream, static_cast<off_t>(offset), SEEK_SET) == 0; }
 
 int64_t SeekStreamToEnd(std::FILE* stream) {
     if (fseeko(stream, 0, SEEK_END) != 0) return -1;

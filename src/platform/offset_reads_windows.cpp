@@ -10,8 +10,7 @@
 
 namespace dozevuv {
 
-OffsetReader::OffsetReader(std::FILE* stream)
-    : handle_(reinterpret_cast<intptr_t>(INVALID_HANDLE_VALUE)) {
+OffsetReader::OffsetReader(std::FILE* stream) : handle_(reinterpret_cast<intptr_t>(INVALID_HANDLE_VALUE)) {
     if (stream == nullptr) return;
     const auto original = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
     if (original == INVALID_HANDLE_VALUE) return;

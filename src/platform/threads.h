@@ -14,11 +14,13 @@ namespace dozevuv {
 // callable must outlive the call it is passed to.
 class TaskRef {
 public:
-    template <typename Callable>
-        requires(!std::is_same_v<std::remove_cvref_t<Callable>, TaskRef>)
-    TaskRef(Callable&& callable) noexcept  // implicit: a lambda is passed as it is
+    // Implicit, so that a lambda is passed as it is.
+    template <typename Callable, typename = std::enable_if_t<!std::is_same_v<std::remove_cvref_t<Callable>, TaskRef>>>
+    TaskRef(Callable&& callable) noexcept
         : object_(const_cast<void*>(static_cast<const void*>(std::addressof(callable)))),
-          call_([](void* object, std::size_t index) { (*static_cast<std::remove_reference_t<Callable>*>(object))(index); }) {}
+          call_([](void* object, std::size_t index) {
+              (*static_cast<std::remove_reference_t<Callable>*>(object))(index);
+          }) {}
     void operator()(std::size_t index) const { call_(object_, index); }
 
 private:

@@ -7,8 +7,8 @@
 #include "dozevuv/sink.h"
 
 struct ReaderContext {
-    IReaderSink* sink;                   // never null
-    dozevuv::DatabaseHandle database;    // null until the first read
+    IReaderSink* sink;                 // never null
+    dozevuv::DatabaseHandle database;  // null until the first read
 };
 
 #endif

@@ -55,8 +55,7 @@ BlockTransform ComposeInsert(const BlockTransform& t, const InsertBody& insert, 
         turnedY = x * s + turnedY * c;
     }
     BlockTransform result;
-    TransformPoint(t, insert.insertion[0] - turnedX, insert.insertion[1] - turnedY, result.offsetX,
-                   result.offsetY);
+    TransformPoint(t, insert.insertion[0] - turnedX, insert.insertion[1] - turnedY, result.offsetX, result.offsetY);
     result.scaleX = t.scaleX * scaleX;
     result.scaleY = t.scaleY * scaleY;
     result.rotation = t.rotation + insert.rotation;

@@ -27,8 +27,8 @@ struct RenderContext {
     int64_t blockWorkLimit;               // BlockWorkLimit of the drawing being drawn
     // The block indices whose walk is in progress.
     std::bitset<limits::kMaxBlocks> walking;
-    PointBuffer points;                   // host points of polylines and leaders, reused
-    TextFontCache fonts;                  // fonts loaded by the texts of this read
+    PointBuffer points;   // host points of polylines and leaders, reused
+    TextFontCache fonts;  // fonts loaded by the texts of this read
 };
 
 }  // namespace dozevuv

@@ -76,8 +76,8 @@ void RenderInsert(DrawingDatabase& database, RenderContext& context, int colour,
               ComposeInsert(transform, insert, block.basePoint[0], block.basePoint[1]));
 }
 
-void RenderDimension(DrawingDatabase& database, RenderContext& context, int colour,
-                     const DimensionBody& dimension, const BlockTransform& transform) {
+void RenderDimension(DrawingDatabase& database, RenderContext& context, int colour, const DimensionBody& dimension,
+                     const BlockTransform& transform) {
     // A DIMENSION stored before its block was defined keeps the name: the file's block, when
     // it came later, is drawn in place of the one built for the dimension.
     int index = -1;
@@ -123,9 +123,7 @@ void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeade
         case kKindCircle: DrawCircleEntity(context, *static_cast<const CircleBody*>(body), transform); break;
         case kKindArc: DrawArcEntity(context, *static_cast<const ArcBody*>(body), transform); break;
         case kKindSolid: DrawSolidEntity(context, *static_cast<const SolidBody*>(body), transform); break;
-        case kKindPolyline:
-            DrawPolylineEntity(context, *static_cast<const PolylineBody*>(body), transform);
-            break;
+        case kKindPolyline: DrawPolylineEntity(context, *static_cast<const PolylineBody*>(body), transform); break;
         case kKindLwPolyline:
             DrawLwPolylineEntity(context, *static_cast<const LwPolylineBody*>(body), transform);
             break;

@@ -11,9 +11,9 @@
 #include "base/ascii.h"
 #include "base/host_units.h"
 #include "base/text.h"
+#include "dozevuv/sink.h"
 #include "platform/font_file.h"
 #include "platform/glyph_outline.h"
-#include "dozevuv/sink.h"
 #include "render/aci_palette.h"
 #include "render/render_pass.h"
 #include "text/shx_text_renderer.h"
@@ -98,17 +98,17 @@ std::shared_ptr<const ShxFontData> FindShxFont(RenderContext& context, const Tex
 
 LogFontA ArialLogFont() {
     LogFontA logFont{};
-    logFont.lfWeight = 0;          // FW_DONTCARE
-    logFont.lfCharSet = 0;         // ANSI_CHARSET
-    logFont.lfOutPrecision = 4;    // OUT_TT_PRECIS
-    logFont.lfQuality = 3;         // NONANTIALIASED_QUALITY
+    logFont.lfWeight = 0;        // FW_DONTCARE
+    logFont.lfCharSet = 0;       // ANSI_CHARSET
+    logFont.lfOutPrecision = 4;  // OUT_TT_PRECIS
+    logFont.lfQuality = 3;       // NONANTIALIASED_QUALITY
     logFont.lfPitchAndFamily = 0;
     CopyText(logFont.lfFaceName, "Arial");
     return logFont;
 }
 
-void RenderTextJob(DrawingDatabase& database, RenderContext& context, const EntityHeader& header,
-                   const TextJob& job, const BlockTransform& transform) {
+void RenderTextJob(DrawingDatabase& database, RenderContext& context, const EntityHeader& header, const TextJob& job,
+                   const BlockTransform& transform) {
     const int colour = ResolveColour(database, header);
     if (colour < 0) return;
     // Text follows its block like any other geometry: the insertion point takes the whole
@@ -137,8 +137,8 @@ void RenderTextJob(DrawingDatabase& database, RenderContext& context, const Enti
     double originX = 0.0;
     double originY = 0.0;
     TransformPoint(transform, job.x, job.y, originX, originY);
-    sink->BeginText(display, length, ToHostInt(originX * context.unitFactor),
-                    ToHostInt(originY * context.unitFactor), angle, 0, 0, 0, 0, 0);
+    sink->BeginText(display, length, ToHostInt(originX * context.unitFactor), ToHostInt(originY * context.unitFactor),
+                    angle, 0, 0, 0, 0, 0);
 
     if (std::shared_ptr<const ShxFontData> font = FindShxFont(context, style)) {
         ShxTextRenderer shx(sink, originX, originY, context.unitFactor, angle);
@@ -157,8 +157,8 @@ void RenderTextJob(DrawingDatabase& database, RenderContext& context, const Enti
 
 }  // namespace
 
-void RenderText(DrawingDatabase& database, RenderContext& context, const EntityHeader& header,
-                const TextBody& body, const BlockTransform& transform) {
+void RenderText(DrawingDatabase& database, RenderContext& context, const EntityHeader& header, const TextBody& body,
+                const BlockTransform& transform) {
     const TextJob job{body.insertion[0],
                       body.insertion[1],
                       body.height,
@@ -171,10 +171,10 @@ void RenderText(DrawingDatabase& database, RenderContext& context, const EntityH
     RenderTextJob(database, context, header, job, transform);
 }
 
-void RenderMText(DrawingDatabase& database, RenderContext& context, const EntityHeader& header,
-                 const MTextBody& body, const BlockTransform& transform) {
-    const TextJob job{body.insertion[0], body.insertion[1], body.height, body.rotation, body.styleId,
-                      body.text,         kDefaultWidthFactor, 0,        true};
+void RenderMText(DrawingDatabase& database, RenderContext& context, const EntityHeader& header, const MTextBody& body,
+                 const BlockTransform& transform) {
+    const TextJob job{body.insertion[0], body.insertion[1],   body.height, body.rotation, body.styleId,
+                      body.text,         kDefaultWidthFactor, 0,           true};
     RenderTextJob(database, context, header, job, transform);
 }
 

@@ -10,10 +10,10 @@
 
 namespace dozevuv {
 
-void RenderText(DrawingDatabase& database, RenderContext& context, const EntityHeader& header,
-                const TextBody& body, const BlockTransform& transform);
-void RenderMText(DrawingDatabase& database, RenderContext& context, const EntityHeader& header,
-                 const MTextBody& body, const BlockTransform& transform);
+void RenderText(DrawingDatabase& database, RenderContext& context, const EntityHeader& header, const TextBody& body,
+                const BlockTransform& transform);
+void RenderMText(DrawingDatabase& database, RenderContext& context, const EntityHeader& header, const MTextBody& body,
+                 const BlockTransform& transform);
 // folder, a separator unless it already ends in one, then name; false when it does not fit.
 bool JoinFontPath(char* destination, std::size_t capacity, const char* folder, const char* name);
 

@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-#include "groups/numbers.h"
-#include "groups/pair_search.h"
 #include "base/text.h"
 #include "database/drawing_database.h"
 #include "entities/name_lookup.h"
 #include "entities/storage_loop.h"
+#include "groups/numbers.h"
+#include "groups/pair_search.h"
 
 namespace dozevuv {
 

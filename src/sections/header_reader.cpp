@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "groups/numbers.h"
 #include "database/drawing_database.h"
+#include "groups/numbers.h"
 #include "groups/progress.h"
 
 namespace dozevuv {

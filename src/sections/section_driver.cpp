@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "database/drawing_database.h"
+#include "dozevuv/sink.h"
+#include "entities/storage_loop.h"
 #include "groups/pair_search.h"
 #include "platform/threads.h"
 #include "sections/blocks_reader.h"
 #include "sections/header_reader.h"
 #include "sections/tables_reader.h"
-#include "entities/storage_loop.h"
-#include "dozevuv/sink.h"
 
 namespace dozevuv {
 namespace {
@@ -29,18 +29,10 @@ constexpr SectionName kSectionNames[] = {
 
 void ReadSection(DrawingDatabase& database, GroupReader& reader, uint32_t kind) {
     switch (kind) {
-        case kSectionHeader:
-            ReadHeader(database, reader);
-            break;
-        case kSectionTables:
-            ReadTables(database, reader);
-            break;
-        case kSectionBlocks:
-            ReadBlocks(database, reader);
-            break;
-        case kSectionEntities:
-            StoreEntities(database, reader, 0);
-            break;
+        case kSectionHeader: ReadHeader(database, reader); break;
+        case kSectionTables: ReadTables(database, reader); break;
+        case kSectionBlocks: ReadBlocks(database, reader); break;
+        case kSectionEntities: StoreEntities(database, reader, 0); break;
         default:
             // CLASSES and unknown sections are skipped: the next search passes over them.
             break;

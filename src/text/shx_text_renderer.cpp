@@ -17,8 +17,7 @@ constexpr int kMirroredInX = 2;
 
 }  // namespace
 
-ShxTextRenderer::ShxTextRenderer(IReaderSink* sink, double originX, double originY, double unitFactor,
-                                 double textAngle)
+ShxTextRenderer::ShxTextRenderer(IReaderSink* sink, double originX, double originY, double unitFactor, double textAngle)
     : sink_(sink),
       originX_(originX),
       originY_(originY),

@@ -16,8 +16,7 @@ constexpr char kPlusMinusSign = static_cast<char>(0xB1);
 // The "%%" handling at source[i], which is a '%': writes what it stands for and returns the
 // next read position. A '%' with fewer than two characters after it stays as it is, so a
 // "%%" at the very end of a string is shown as written.
-std::size_t TranslatePercent(const char* source, std::size_t n, std::size_t i, char* destination,
-                             std::size_t& out) {
+std::size_t TranslatePercent(const char* source, std::size_t n, std::size_t i, char* destination, std::size_t& out) {
     if (i + 2 >= n || source[i + 1] != '%') {
         destination[out++] = '%';
         return i + 1;
@@ -25,17 +24,11 @@ std::size_t TranslatePercent(const char* source, std::size_t n, std::size_t i, c
     const char d = source[i + 2];
     switch (d) {
         case 'c':
-        case 'C':
-            destination[out++] = kDiameterSign;
-            break;
+        case 'C': destination[out++] = kDiameterSign; break;
         case 'd':
-        case 'D':
-            destination[out++] = kDegreeSign;
-            break;
+        case 'D': destination[out++] = kDegreeSign; break;
         case 'p':
-        case 'P':
-            destination[out++] = kPlusMinusSign;
-            break;
+        case 'P': destination[out++] = kPlusMinusSign; break;
         case 'o':
         case 'O':
         case 'u':

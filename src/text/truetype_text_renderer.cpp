@@ -191,8 +191,14 @@ void TrueTypeTextRenderer::MapPoints(const FlattenedGlyph& glyph, std::size_t co
 void TrueTypeTextRenderer::MapPointPairs(const FlattenedGlyph& glyph, std::size_t coordinates, int* out) const {
 #if defined(__GNUC__)
     if (HasAvx2()) {
-        const QuadMapping mapping{static_cast<double>(glyph.penX), static_cast<double>(glyph.penY),
-                                  glyph.scale, originX_, originY_, unitFactor_, cosAngle_, sinAngle_,
+        const QuadMapping mapping{static_cast<double>(glyph.penX),
+                                  static_cast<double>(glyph.penY),
+                                  glyph.scale,
+                                  originX_,
+                                  originY_,
+                                  unitFactor_,
+                                  cosAngle_,
+                                  sinAngle_,
                                   textAngle_ != 0.0};
         const std::size_t done = MapQuads(glyph.points, coordinates, out, mapping);
         // The last points, fewer than four, go two at a time.

@@ -13,8 +13,8 @@ namespace dozevuv {
 
 class TrueTypeTextRenderer : public TrueTypeOutliner {
 public:
-    TrueTypeTextRenderer(const LogFontA& logFont, IReaderSink* sink, double originX, double originY,
-                         double unitFactor, double textAngle);
+    TrueTypeTextRenderer(const LogFontA& logFont, IReaderSink* sink, double originX, double originY, double unitFactor,
+                         double textAngle);
     // Moves the renderer on to another text: its host, origin (drawing units) and angle (radians).
     void Place(IReaderSink* sink, double originX, double originY, double unitFactor, double textAngle);
     // Maps the glyph units straight to host integers, in one pass.

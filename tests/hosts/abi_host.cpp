@@ -99,8 +99,7 @@ int main(int argc, char** argv) {
     void* context = nullptr;
     Check(init(&context, nullptr) == kInvalidArgument, "qvInitReader accepted a null sink");
     Check(loadable(argv[2]) == 0, "qvIsLoadable refused the drawing");
-    Check(setUnit(nullptr, 1) == 0 && setFolder(nullptr, "") == 0 && setFont(nullptr, "txt") == 0,
-          "a setter failed");
+    Check(setUnit(nullptr, 1) == 0 && setFolder(nullptr, "") == 0 && setFont(nullptr, "txt") == 0, "a setter failed");
 
     AbiHostSink drawing;
     Check(init(&context, &drawing) == 0 && context != nullptr, "qvInitReader failed");

@@ -37,8 +37,8 @@ inline std::string ShapeFontBytes(const std::vector<TestShape>& shapes, bool has
     PutU16(out, 0);
     PutU16(out, 258);
     PutU16(out, static_cast<unsigned>(shapes.size() + (hasInfo ? 1 : 0)));
-    const std::string info = std::string("test", 5) + static_cast<char>(above) + static_cast<char>(below) +
-                             std::string(2, '\0');
+    const std::string info =
+        std::string("test", 5) + static_cast<char>(above) + static_cast<char>(below) + std::string(2, '\0');
     if (hasInfo) {
         PutU16(out, 0);
         PutU16(out, static_cast<unsigned>(info.size()));
@@ -62,8 +62,8 @@ inline std::string UnifontBytes(const std::vector<TestShape>& shapes, int above,
     std::string out = signature;
     PutU16(out, static_cast<unsigned>(shapes.size() + 1));
     PutU16(out, 0);
-    const std::string info = std::string("test", 5) + static_cast<char>(above) + static_cast<char>(below) +
-                             std::string(4, '\0');
+    const std::string info =
+        std::string("test", 5) + static_cast<char>(above) + static_cast<char>(below) + std::string(4, '\0');
     PutU16(out, static_cast<unsigned>(info.size()));
     out += info;
     for (const TestShape& shape : shapes) {

@@ -1,20 +1,20 @@
 // Temporary files in the system's temporary folder, unique per process and call.
 #include "temp_file.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace dozevuv::test {
 
 TempFile::TempFile(std::string_view contents, std::string_view suffix) {
     static std::atomic<int> counter{0};
     const auto folder = std::filesystem::temp_directory_path();
-    path_ = (folder / ("dozevuv-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-                       std::string(suffix)))
+    path_ = (folder /
+             ("dozevuv-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + std::string(suffix)))
                 .string();
     std::ofstream out(path_, std::ios::binary);
     out.write(contents.data(), static_cast<std::streamsize>(contents.size()));

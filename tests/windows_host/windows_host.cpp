@@ -41,7 +41,8 @@ public:
         int at = 0;
         for (int i = 0; i < polygonCount; ++i) {
             const int n = counts[i];
-            if (n < 2 || points[2 * at] != points[2 * (at + n - 1)] || points[2 * at + 1] != points[2 * (at + n - 1) + 1]) {
+            if (n < 2 || points[2 * at] != points[2 * (at + n - 1)] ||
+                points[2 * at + 1] != points[2 * (at + n - 1) + 1]) {
                 ++openContours;
             }
             at += n > 0 ? n : 0;
@@ -137,8 +138,7 @@ int main(int argc, char** argv) {
     Check(loadable(argv[2]) == 0, "qvIsLoadable refused the drawing");
     Check(loadable(argv[1]) == kFail, "qvIsLoadable took the DLL for a drawing");
     // No SHX font folder: every text is drawn with TrueType outlines from GDI.
-    Check(setUnit(nullptr, 1) == 0 && setFolder(nullptr, "") == 0 && setFont(nullptr, "txt") == 0,
-          "a setter failed");
+    Check(setUnit(nullptr, 1) == 0 && setFolder(nullptr, "") == 0 && setFont(nullptr, "txt") == 0, "a setter failed");
 
     HostSink drawing;
     Check(init(&context, &drawing) == 0 && context != nullptr, "qvInitReader failed");

@@ -11,10 +11,12 @@ int RunCheck(const CommandLine& line) {
     return checked == kExitNotDxf ? kExitFailure : checked;
 }
 
-const CommandRegistrar registrar{Command{
-    "check", "FILE",
-    "exit 0 when FILE looks like DXF, else 1 (3 when it cannot be read)", RunCheck,
-    {}, false}};
+const CommandRegistrar registrar{Command{"check",
+                                         "FILE",
+                                         "exit 0 when FILE looks like DXF, else 1 (3 when it cannot be read)",
+                                         RunCheck,
+                                         {},
+                                         false}};
 
 }  // namespace
 }  // namespace dozevuv::cli

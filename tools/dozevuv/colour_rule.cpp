@@ -12,8 +12,7 @@ Rgb BackgroundColour(Background background) {
 Rgb DrawnColour(uint32_t hostColour, Background background) {
     const Rgb colour{static_cast<uint8_t>(hostColour & 0xFF), static_cast<uint8_t>((hostColour >> 8) & 0xFF),
                      static_cast<uint8_t>((hostColour >> 16) & 0xFF)};
-    if (background == Background::kLight &&
-        std::min({colour.red, colour.green, colour.blue}) >= kNearWhiteChannel) {
+    if (background == Background::kLight && std::min({colour.red, colour.green, colour.blue}) >= kNearWhiteChannel) {
         return Rgb{0, 0, 0};
     }
     return colour;

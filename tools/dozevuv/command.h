@@ -9,20 +9,20 @@
 #include <utility>
 #include <vector>
 
-#include "input_file.h"
 #include "dozevuv/dozevuv.h"
 #include "dozevuv/sink.h"
+#include "input_file.h"
 
 namespace dozevuv::cli {
 
 // Exit codes shared by every command.
 enum ExitCode : int {
     kExitOk = 0,
-    kExitFailure = 1,     // the command ran and its answer is "no" (check), or the read failed
-    kExitUsage = 2,       // usage error or unknown option
-    kExitCannotOpen = 3,  // the input cannot be opened or read
-    kExitNotDxf = 4,      // the input is not a DXF file
-    kExitCannotWrite = 5, // the output cannot be written
+    kExitFailure = 1,      // the command ran and its answer is "no" (check), or the read failed
+    kExitUsage = 2,        // usage error or unknown option
+    kExitCannotOpen = 3,   // the input cannot be opened or read
+    kExitNotDxf = 4,       // the input is not a DXF file
+    kExitCannotWrite = 5,  // the output cannot be written
 };
 
 // One option a command accepts besides the shared reading options. Options are given as
@@ -52,8 +52,10 @@ class CommandLine {
 public:
     CommandLine(std::string command, std::vector<std::string> positional,
                 std::vector<std::pair<std::string, std::string>> options, ReadOptions read)
-        : command_(std::move(command)), positional_(std::move(positional)),
-          options_(std::move(options)), read_(std::move(read)) {}
+        : command_(std::move(command)),
+          positional_(std::move(positional)),
+          options_(std::move(options)),
+          read_(std::move(read)) {}
 
     const std::string& Command() const { return command_; }
     const std::vector<std::string>& Positional() const { return positional_; }

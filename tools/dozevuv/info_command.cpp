@@ -10,8 +10,8 @@
 #include "command.h"
 #include "database/drawing_database.h"
 #include "database/entity_store.h"
-#include "progress_sink.h"
 #include "dozevuv/dozevuv.h"
+#include "progress_sink.h"
 #include "reader/database_read.h"
 #include "trace_sink.h"
 
@@ -25,9 +25,18 @@ struct KindName {
 
 // The stored kinds in EntityKind order, by their DXF entity names.
 constexpr KindName kStoredKinds[] = {
-    {kKindLine, "LINE"},       {kKindPoint, "POINT"},          {kKindCircle, "CIRCLE"}, {kKindEllipse, "ELLIPSE"},
-    {kKindText, "TEXT"},       {kKindArc, "ARC"},              {kKindSolid, "SOLID"},   {kKindInsert, "INSERT"},
-    {kKindPolyline, "POLYLINE"}, {kKindDimension, "DIMENSION"}, {kKindMText, "MTEXT"}, {kKindLeader, "LEADER"},
+    {kKindLine, "LINE"},
+    {kKindPoint, "POINT"},
+    {kKindCircle, "CIRCLE"},
+    {kKindEllipse, "ELLIPSE"},
+    {kKindText, "TEXT"},
+    {kKindArc, "ARC"},
+    {kKindSolid, "SOLID"},
+    {kKindInsert, "INSERT"},
+    {kKindPolyline, "POLYLINE"},
+    {kKindDimension, "DIMENSION"},
+    {kKindMText, "MTEXT"},
+    {kKindLeader, "LEADER"},
     {kKindLwPolyline, "LWPOLYLINE"},
 };
 constexpr std::size_t kKindCount = std::size(kStoredKinds);
@@ -102,9 +111,8 @@ int RunInfo(const CommandLine& line) {
     return kExitOk;
 }
 
-const CommandRegistrar registrar{Command{"info", "FILE",
-                                         "print the table sizes, blocks and stored entities by kind of FILE",
-                                         RunInfo}};
+const CommandRegistrar registrar{
+    Command{"info", "FILE", "print the table sizes, blocks and stored entities by kind of FILE", RunInfo}};
 
 }  // namespace
 }  // namespace dozevuv::cli

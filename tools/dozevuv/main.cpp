@@ -182,7 +182,8 @@ int Run(int argc, char** argv) {
         const OptionSpec* option = FindOption(command->options, name);
         const bool isReadOption = !option && command->readsDrawing && FindOption(kReadOptions, name);
         if (isReadOption) option = FindOption(kReadOptions, name);
-        if (!option) return UsageError(command, "unknown option '" + std::string(name) + "' for '" + command->name + "'");
+        if (!option)
+            return UsageError(command, "unknown option '" + std::string(name) + "' for '" + command->name + "'");
 
         std::string value;
         if (option->valueName) {

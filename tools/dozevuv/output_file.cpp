@@ -2,9 +2,9 @@
 // write error often surfaces only when the buffer is flushed at the end.
 #include "output_file.h"
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <system_error>
-#include <sys/stat.h>
 
 namespace dozevuv {
 

@@ -31,7 +31,8 @@ std::string Utf16HexString(std::string_view utf8) {
         unsigned unit = 0xFFFD;
         if (valid) {
             unit = length == 1 ? lead : length == 2 ? lead & 0x1F : lead & 0x0F;
-            for (std::size_t k = 1; k < length; ++k) unit = unit << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+            for (std::size_t k = 1; k < length; ++k)
+                unit = unit << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
         }
         i += valid ? length : 1;
         for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(unit >> shift) & 0xF];
@@ -181,7 +182,8 @@ void PdfCanvas::FillPolygon(std::span<const PagePoint> points) {
 void PdfCanvas::FillContours(std::span<const PagePoint> points, std::span<const int> counts) {
     std::size_t next = 0;
     for (int count : counts) {
-        for (int i = 0; i < count && next < points.size(); ++i, ++next) AppendPoint(points[next], i == 0 ? " m " : " l ");
+        for (int i = 0; i < count && next < points.size(); ++i, ++next)
+            AppendPoint(points[next], i == 0 ? " m " : " l ");
         if (count > 0) text_ += "h\n";
     }
     text_ += "f\n";  // f fills by the non-zero winding rule

@@ -74,9 +74,16 @@ void PictureSink::DrawPolygon(int count, const int* points) {
     canvas_.FillPolygon(MapPoints(count, points));
 }
 
-void PictureSink::BeginText(const char* text, int length, int x, int y, double angle, int r1, int r2, int r3,
-                            int r4, int r5) {
-    (void)x; (void)y; (void)angle; (void)r1; (void)r2; (void)r3; (void)r4; (void)r5;
+void PictureSink::BeginText(const char* text, int length, int x, int y, double angle, int r1, int r2, int r3, int r4,
+                            int r5) {
+    (void)x;
+    (void)y;
+    (void)angle;
+    (void)r1;
+    (void)r2;
+    (void)r3;
+    (void)r4;
+    (void)r5;
     // Texts never nest; a text left open closes before the next begins.
     if (textOpen_) canvas_.EndGroup();
     const std::string_view string = text != nullptr && length > 0 ? std::string_view(text, length) : std::string_view();

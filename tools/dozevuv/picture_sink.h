@@ -8,8 +8,8 @@
 
 #include "canvas.h"
 #include "colour_rule.h"
-#include "page_frame.h"
 #include "dozevuv/sink.h"
+#include "page_frame.h"
 
 namespace dozevuv {
 

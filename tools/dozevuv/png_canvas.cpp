@@ -85,7 +85,8 @@ std::string PngCanvas::Finish() {
     finished_ = true;
     cairo_status_t status = cairo_status(cairo_.get());
     cairo_surface_flush(surface_.get());
-    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png_stream(surface_.get(), WriteToOutput, &output_);
+    if (status == CAIRO_STATUS_SUCCESS)
+        status = cairo_surface_write_to_png_stream(surface_.get(), WriteToOutput, &output_);
     cairo_.reset();
     cairo_surface_finish(surface_.get());
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface_.get());

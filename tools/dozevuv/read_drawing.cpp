@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "command.h"
-#include "progress_sink.h"
 #include "dozevuv/dozevuv.h"
+#include "progress_sink.h"
 
 namespace dozevuv::cli {
 namespace {

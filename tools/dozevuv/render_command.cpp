@@ -90,9 +90,8 @@ int RunRender(const CommandLine& line) {
     ExtentsSink measure;
     if (const int code = ReadDrawing(line, input, measure); code != kExitOk) return code;
 
-    const PageFrame frame = format == PictureFormat::kPdf
-                                ? PageFrame::FitLongerSide(measure.extents(), kPdfLongerSide)
-                                : PageFrame::FitWidth(measure.extents(), width, kMaxPngSide);
+    const PageFrame frame = format == PictureFormat::kPdf ? PageFrame::FitLongerSide(measure.extents(), kPdfLongerSide)
+                                                          : PageFrame::FitWidth(measure.extents(), width, kMaxPngSide);
     OutputFile file(*output);
     if (!file.IsOpen()) return CannotWrite(*output, file.error());
 
@@ -112,9 +111,8 @@ int RunRender(const CommandLine& line) {
     return kExitOk;
 }
 
-const CommandRegistrar registrar{Command{"render", "FILE -o OUT",
-                                         "draw the model space of FILE as an SVG, PNG or PDF picture",
-                                         RunRender, kRenderOptions}};
+const CommandRegistrar registrar{Command{
+    "render", "FILE -o OUT", "draw the model space of FILE as an SVG, PNG or PDF picture", RunRender, kRenderOptions}};
 
 }  // namespace
 }  // namespace dozevuv::cli

@@ -25,7 +25,8 @@ void AppendEscaped(std::string& out, std::string_view text) {
 }  // namespace
 
 SvgCanvas::SvgCanvas(OutputFile& output, double width, double height, Rgb background) : output_(output) {
-    text_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
+    text_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" "
+            "width=\"";
     AppendNumber(width);
     text_ += "\" height=\"";
     AppendNumber(height);

@@ -22,8 +22,8 @@ int RunTrace(const CommandLine& line) {
     return result;
 }
 
-const CommandRegistrar registrar{Command{"trace", "FILE", "print every host call of reading FILE, one per line",
-                                         RunTrace}};
+const CommandRegistrar registrar{
+    Command{"trace", "FILE", "print every host call of reading FILE, one per line", RunTrace}};
 
 }  // namespace
 }  // namespace dozevuv::cli
