@@ -1,6 +1,6 @@
 // GroupReader: the only code that touches the DXF file during a read. It delivers groups
-// through a window of limits::kWindowSize bytes with one mark to come back to, and carries the state of
-// one read: the section, table and block being read, the current pair of the entity
+// through a window of limits::kWindowSize bytes with one mark to come back to, and carries the
+// state of one read: the section, table and block being read, the current pair of the entity
 // readers, the progress reported so far and the read's shape. One reader serves one read on
 // one thread; a search that reads a long way (pair_search.h) reads the rest of the file on
 // threads of its own as well, all joined before it returns.
@@ -81,8 +81,8 @@ struct GroupReader {
 };
 
 // Opens the file ("rb") and fills the first window, with the shape kReadAlone; null when it
-// cannot be opened or is no regular file (a pipe, device or folder), which is refused at once. A read that yields fewer
-// bytes than the file's size (read error) ends the file there.
+// cannot be opened or is no regular file (a pipe, device or folder), which is refused at once.
+// A read that yields fewer bytes than the file's size (read error) ends the file there.
 std::unique_ptr<GroupReader> OpenGroupReader(const char* path);
 // A reader of part of the file for another thread: reads through source, stands at position in
 // the section, with no block open, and takes the file's size and the vertex budget given; it
