@@ -45,6 +45,7 @@ protected:
         qvSetUnit(nullptr, QV_UNIT_INCH);
         qvSetFontFolder(nullptr, "");
         qvSetDefaultFontName(nullptr, "txt");
+        qvSetDrawingMode(nullptr, QV_DRAW_COMPATIBLE);
     }
 };
 
@@ -92,6 +93,21 @@ TEST_F(ReaderTest, Settings) {
     EXPECT_EQ(SnapshotSettings().unitFactor, 40.0);
     EXPECT_EQ(qvSetUnit(nullptr, QV_UNIT_INCH), QV_OK);
     EXPECT_EQ(SnapshotSettings().unitFactor, 1016.0);
+}
+
+// Compatible by default; a mode that is neither is refused and changes nothing.
+TEST_F(ReaderTest, DrawingModeTakesOnlyTheTwoModes) {
+    EXPECT_EQ(SnapshotSettings().drawingMode, DrawingMode::kCompatible);
+    EXPECT_EQ(qvSetDrawingMode(nullptr, QV_DRAW_FULL), QV_OK);
+    EXPECT_EQ(SnapshotSettings().drawingMode, DrawingMode::kFull);
+    for (const int mode : {2, -1, 0x7fffffff}) {
+        EXPECT_EQ(qvSetDrawingMode(nullptr, mode), QV_E_INVALIDARG) << mode;
+        EXPECT_EQ(SnapshotSettings().drawingMode, DrawingMode::kFull) << mode;
+    }
+    EXPECT_EQ(qvSetDrawingMode(nullptr, QV_DRAW_COMPATIBLE), QV_OK);
+    EXPECT_EQ(SnapshotSettings().drawingMode, DrawingMode::kCompatible);
+    EXPECT_EQ(qvSetDrawingMode(nullptr, 2), QV_E_INVALIDARG);
+    EXPECT_EQ(SnapshotSettings().drawingMode, DrawingMode::kCompatible);
 }
 
 // A folder or font name longer than the setting holds is refused whole: cut, it would name

@@ -1,4 +1,4 @@
-// The library's seven exported functions. Results are 32-bit HRESULT values; exceptions never
+// The library's eight exported functions. Results are 32-bit HRESULT values; exceptions never
 // cross these functions.
 #ifndef DOZEVUV_DOZEVUV_H
 #define DOZEVUV_DOZEVUV_H
@@ -28,6 +28,10 @@ struct ReaderContext;
 #define QV_UNIT_INCH 0 /* 1016 host units per drawing unit */
 #define QV_UNIT_MM 1   /* 40 host units per drawing unit */
 
+/* Drawing modes for qvSetDrawingMode. */
+#define QV_DRAW_COMPATIBLE 0 /* the default: the host calls of the original reader, call for call */
+#define QV_DRAW_FULL 1       /* the drawing as CAD programs show it, through the same host calls */
+
 extern "C" {
 
 /* Creates a context drawing into sink. 0, QV_E_INVALIDARG for a null sink or out pointer,
@@ -54,6 +58,9 @@ DOZEVUV_API QvResult DOZEVUV_CALL qvReadFile(ReaderContext* context, const char*
 DOZEVUV_API QvResult DOZEVUV_CALL qvSetUnit(ReaderContext* context, int unit);
 DOZEVUV_API QvResult DOZEVUV_CALL qvSetFontFolder(ReaderContext* context, const char* folder);
 DOZEVUV_API QvResult DOZEVUV_CALL qvSetDefaultFontName(ReaderContext* context, const char* name);
+/* QV_DRAW_COMPATIBLE or QV_DRAW_FULL; any other mode gives QV_E_INVALIDARG and leaves the
+   setting as it was. */
+DOZEVUV_API QvResult DOZEVUV_CALL qvSetDrawingMode(ReaderContext* context, int mode);
 }
 
 #endif

@@ -23,6 +23,10 @@ inline constexpr int64_t kMaxDxfFileSize = INT64_MAX - 2 * int64_t{kWindowSize};
 // than twice the bound to decide a run.
 inline constexpr int64_t kMaxLineEndCrs = 1024;
 
+// Points of one flattened curve (an arc of a polyline, an ellipse, a spline) in full drawing
+// mode: a finer curve is drawn with this many, further from the true curve than the tolerance.
+inline constexpr int kMaxCurvePoints = 4096;
+
 // Block references followed below model space; a deeper chain is not drawn.
 inline constexpr int kMaxBlockDepth = 64;
 

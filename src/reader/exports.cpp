@@ -1,4 +1,4 @@
-// The seven exported functions. Exceptions never cross them: each body runs inside a guard,
+// The eight exported functions. Exceptions never cross them: each body runs inside a guard,
 // and qvReadFile turns any exception of reading or drawing into QV_E_FAIL.
 #include "dozevuv/dozevuv.h"
 
@@ -21,6 +21,7 @@ void PrepareRender(dozevuv::RenderContext& render, IReaderSink* sink, const doze
     render.unitFactor = settings.unitFactor;
     dozevuv::CopyText(render.fontFolder, settings.fontFolder);
     dozevuv::CopyText(render.defaultFontName, settings.defaultFontName);
+    render.drawingMode = settings.drawingMode;
     render.depth = 0;
     render.walking.reset();
 }
@@ -106,6 +107,15 @@ DOZEVUV_API QvResult DOZEVUV_CALL qvSetDefaultFontName(ReaderContext* context, c
     if (!name) return QV_E_INVALIDARG;
     try {
         return dozevuv::SetDefaultFontName(name) ? QV_OK : QV_E_INVALIDARG;
+    } catch (...) {
+        return QV_E_FAIL;
+    }
+}
+
+DOZEVUV_API QvResult DOZEVUV_CALL qvSetDrawingMode(ReaderContext* context, int mode) {
+    (void)context;
+    try {
+        return dozevuv::SetDrawingMode(mode) ? QV_OK : QV_E_INVALIDARG;
     } catch (...) {
         return QV_E_FAIL;
     }

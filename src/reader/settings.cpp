@@ -55,4 +55,11 @@ bool SetDefaultFontName(const char* name) {
     return true;
 }
 
+bool SetDrawingMode(int mode) {
+    if (mode != QV_DRAW_COMPATIBLE && mode != QV_DRAW_FULL) return false;
+    std::lock_guard lock(SettingsMutex());
+    Settings().drawingMode = static_cast<DrawingMode>(mode);
+    return true;
+}
+
 }  // namespace dozevuv

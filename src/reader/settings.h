@@ -1,8 +1,9 @@
-// The three process-wide settings of the library. A read takes one snapshot when it starts
+// The four process-wide settings of the library. A read takes one snapshot when it starts
 // and uses only that, so a setter never races a running read's hot path.
 #ifndef DOZEVUV_READER_SETTINGS_H
 #define DOZEVUV_READER_SETTINGS_H
 
+#include "base/drawing_mode.h"
 #include "base/text.h"
 
 namespace dozevuv {
@@ -14,6 +15,7 @@ struct ReaderSettings {
     double unitFactor = kInchUnitFactor;
     char fontFolder[kPathCapacity] = "";
     char defaultFontName[kPathCapacity] = "txt";
+    DrawingMode drawingMode = DrawingMode::kCompatible;
 };
 
 // A copy of the settings as they are now.
@@ -25,6 +27,8 @@ void SetUnit(int unit);
 // another file.
 bool SetFontFolder(const char* folder);
 bool SetDefaultFontName(const char* name);
+// QV_DRAW_COMPATIBLE or QV_DRAW_FULL; false, with the setting unchanged, for any other mode.
+bool SetDrawingMode(int mode);
 
 }  // namespace dozevuv
 

@@ -7,6 +7,7 @@
 #include <bitset>
 #include <cstdint>
 
+#include "base/drawing_mode.h"
 #include "base/limits.h"
 #include "base/text.h"
 #include "database/drawing_database.h"
@@ -22,6 +23,7 @@ struct RenderContext {
     double unitFactor;                    // host units per drawing unit
     char fontFolder[kPathCapacity];       // SHX font folder; empty: the current directory
     char defaultFontName[kPathCapacity];  // font for styles without a font file
+    DrawingMode drawingMode;              // compatible unless the host asked for full
     int depth;                            // block levels below model space
     int64_t blockWork;                    // spent below model space, against blockWorkLimit
     int64_t blockWorkLimit;               // BlockWorkLimit of the drawing being drawn

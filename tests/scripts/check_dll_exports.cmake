@@ -1,8 +1,8 @@
-# Checks the Windows DLL: its export table names exactly the seven reader entry points,
-# undecorated; its import library defines the same seven; and it imports only system DLLs, so
+# Checks the Windows DLL: its export table names exactly the eight reader entry points,
+# undecorated; its import library defines the same eight; and it imports only system DLLs, so
 # that a host needs nothing beside it. Run as:
 # cmake -DOBJDUMP=objdump -DNM=nm -DLIBRARY=dozeVUV.dll -DIMPORT_LIBRARY=dozeVUV.lib -P check_dll_exports.cmake
-set(expected qvInitReader qvIsLoadable qvReadFile qvSetDefaultFontName qvSetFontFolder qvSetUnit qvTerminateReader)
+set(expected qvInitReader qvIsLoadable qvReadFile qvSetDefaultFontName qvSetDrawingMode qvSetFontFolder qvSetUnit qvTerminateReader)
 set(system_dlls GDI32.dll KERNEL32.dll msvcrt.dll USER32.dll)
 
 execute_process(COMMAND "${OBJDUMP}" -p "${LIBRARY}" OUTPUT_VARIABLE headers ERROR_VARIABLE errors RESULT_VARIABLE result)

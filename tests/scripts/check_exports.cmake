@@ -1,6 +1,6 @@
 # Checks the shared library's dynamic symbol table: the functions it defines must be exactly
-# the seven reader entry points. Run as: cmake -DNM=nm -DLIBRARY=libdozeVUV.so -P check_exports.cmake
-set(expected qvInitReader qvIsLoadable qvReadFile qvSetDefaultFontName qvSetFontFolder qvSetUnit qvTerminateReader)
+# the eight reader entry points. Run as: cmake -DNM=nm -DLIBRARY=libdozeVUV.so -P check_exports.cmake
+set(expected qvInitReader qvIsLoadable qvReadFile qvSetDefaultFontName qvSetDrawingMode qvSetFontFolder qvSetUnit qvTerminateReader)
 
 execute_process(COMMAND "${NM}" -D --defined-only "${LIBRARY}"
                 OUTPUT_VARIABLE symbols ERROR_VARIABLE errors RESULT_VARIABLE result)
