@@ -3,7 +3,8 @@
 #
 #   bench/compare_traces.sh record DOZEVUV FONTS OUT FILE.dxf...
 #       writes OUT/<name>.trace (no font folder) and OUT/<name>.shx.trace (--fonts FONTS)
-#       for every FILE with the command-line host DOZEVUV.
+#       for every FILE with the command-line host DOZEVUV, in compatible mode (DRAWING=full:
+#       in full mode).
 #   bench/compare_traces.sh compare BEFORE AFTER
 #       compares every trace of BEFORE with the one of the same name in AFTER; prints the
 #       files that differ or are missing and exits 1 when there is any.
@@ -26,11 +27,15 @@ record)
     out=$3
     shift 3
     mkdir -p "$out"
+    # The drawing mode traced: compatible unless DRAWING=full; a command from before the modes
+    # draws in compatible mode and has no option for it.
+    drawing=
+    if "$dozevuv" trace --help | grep -q -- --drawing; then drawing="--drawing=${DRAWING:-compatible}"; fi
     for file in "$@"; do
         name=$(basename "$file" .dxf)
-        "$dozevuv" trace "$file" >"$out/$name.trace" 2>&1
+        "$dozevuv" trace $drawing "$file" >"$out/$name.trace" 2>&1
         echo "exit $?" >>"$out/$name.trace"
-        "$dozevuv" trace "$file" --fonts "$fonts" >"$out/$name.shx.trace" 2>&1
+        "$dozevuv" trace $drawing "$file" --fonts "$fonts" >"$out/$name.shx.trace" 2>&1
         echo "exit $?" >>"$out/$name.shx.trace"
     done
     ;;

@@ -27,13 +27,17 @@
 namespace dozevuv {
 namespace {
 
-// The shape of the read in parts, from the input's bytes, so that an input saved by libFuzzer
-// reads again as it did: 1 to 4 entity threads and 2 to 4 search threads (the calling one
-// counted), each shape reading nothing or up to 255 bytes alone first, in parts of 61 to 572
-// bytes.
-ReadShape ShapeOf(const uint8_t* data, std::size_t size) {
+// A hash of the input's bytes: what it chooses, an input saved by libFuzzer chooses again.
+uint64_t InputHash(const uint8_t* data, std::size_t size) {
     uint64_t hash = 14695981039346656037u;
     for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211u;
+    return hash;
+}
+
+// The shape of the read in parts: 1 to 4 entity threads and 2 to 4 search threads (the calling
+// one counted), each shape reading nothing or up to 255 bytes alone first, in parts of 61 to
+// 572 bytes.
+ReadShape ShapeOf(uint64_t hash) {
     const auto take = [&hash](uint64_t range) {
         const auto value = static_cast<int32_t>(hash % range);
         hash /= range;
@@ -117,11 +121,12 @@ private:
 
 // The lines of one read and render: the host calls, then the reader's end state and the
 // database's facts.
-std::vector<std::string> ReadAndDraw(const std::string& path, const ReadShape& shape) {
+std::vector<std::string> ReadAndDraw(const std::string& path, const ReadShape& shape, DrawingMode mode) {
     std::vector<std::string> lines;
     TraceSink sink([&lines](const std::string& line) { lines.push_back(line); });
     std::unique_ptr<GroupReader> reader = OpenGroupReader(path.c_str());
     if (!reader) __builtin_trap();
+    reader->drawingMode = mode;
     DatabaseHandle database = CreateDatabase();
     if (!database) __builtin_trap();
     ParseDxf(*database, *reader, &sink, shape);
@@ -133,6 +138,7 @@ std::vector<std::string> ReadAndDraw(const std::string& path, const ReadShape& s
     const auto render = std::make_unique<RenderContext>();
     render->sink = &sink;
     render->unitFactor = 1016.0;
+    render->drawingMode = mode;
     CopyText(render->fontFolder, DOZEVUV_FUZZ_FONT_FOLDER);
     CopyText(render->defaultFontName, "hershey-simplex");
     RenderModelSpace(*database, *render);
@@ -154,10 +160,14 @@ void PrintShape(const char* name, const PartShape& shape) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace dozevuv;
     const std::string& path = fuzz::WriteInput(data, size);
-    const ReadShape shape = ShapeOf(data, size);
-    const std::vector<std::string> alone = ReadAndDraw(path, kReadAlone);
-    const std::vector<std::string> inParts = ReadAndDraw(path, shape);
+    const uint64_t hash = InputHash(data, size);
+    // Both reads in one drawing mode, the hash's lowest bit's; the shape takes the other bits.
+    const ReadShape shape = ShapeOf(hash / 2);
+    const DrawingMode mode = hash % 2 == 0 ? DrawingMode::kCompatible : DrawingMode::kFull;
+    const std::vector<std::string> alone = ReadAndDraw(path, kReadAlone, mode);
+    const std::vector<std::string> inParts = ReadAndDraw(path, shape, mode);
     if (alone == inParts) return 0;
+    std::fprintf(stderr, "%s drawing mode\n", mode == DrawingMode::kFull ? "full" : "compatible");
     PrintShape("entity", shape.entities);
     PrintShape("search", shape.search);
     const auto [a, b] = std::mismatch(alone.begin(), alone.end(), inParts.begin(), inParts.end());

@@ -1,5 +1,5 @@
-// Fuzzes the whole read: bytes as a DXF file, read and drawn into a host that checks every
-// argument it receives and the order of the calls. Text is drawn with the Hershey SHX fonts of
+// Fuzzes the whole read: bytes as a DXF file, read and drawn in both drawing modes into a host
+// that checks every argument it receives and the order of the calls. Text is drawn with the Hershey SHX fonts of
 // the test data where a style names none, and with TrueType outlines otherwise.
 #include <cmath>
 #include <cstdint>
@@ -84,12 +84,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = dozevuv::fuzz::WriteInput(data, size);
-    CheckingSink sink;
-    ReaderContext* context = nullptr;
-    if (qvInitReader(&context, &sink) != QV_OK) std::abort();
     qvIsLoadable(path.c_str());
-    if (qvReadFile(context, path.c_str()) != QV_OK) std::abort();
-    sink.CheckFinished();
-    qvTerminateReader(context);
+    // Each input is read and drawn in both drawing modes.
+    for (const int mode : {QV_DRAW_COMPATIBLE, QV_DRAW_FULL}) {
+        if (qvSetDrawingMode(nullptr, mode) != QV_OK) std::abort();
+        CheckingSink sink;
+        ReaderContext* context = nullptr;
+        if (qvInitReader(&context, &sink) != QV_OK) std::abort();
+        if (qvReadFile(context, path.c_str()) != QV_OK) std::abort();
+        sink.CheckFinished();
+        qvTerminateReader(context);
+    }
     return 0;
 }

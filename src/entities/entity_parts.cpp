@@ -62,6 +62,7 @@ struct PartPlan {
     int64_t fileSize;
     uint32_t sectionState;
     int64_t vertexBudget;
+    DrawingMode drawingMode;  // the calling reader's, for every part reader
 
     int64_t Begin(int64_t index) const { return from + int64_t{partBytes} * index; }
     int64_t End(int64_t index) const { return index + 1 == partCount ? fileSize : Begin(index + 1); }
@@ -154,7 +155,7 @@ int64_t FindEntityStart(GroupReader& reader, int64_t end) {
     while (reader.position < end) {
         const int64_t lineStart = reader.position;
         if (!ReadLineBefore(reader, line, sizeof line, end)) return -1;
-        if (previousIsZero && IsReadKindName(line)) return previousStart;
+        if (previousIsZero && IsReadKindName(line, reader.drawingMode)) return previousStart;
         previousIsZero = IsZeroCodeLine(line);
         previousStart = lineStart;
     }
@@ -204,6 +205,7 @@ void ReadPart(const PartPlan& plan, const DrawingDatabase& database, PartQueue& 
     const int64_t end = plan.End(part.index);
     GroupReader* const reader = buffers->reader.get();
     PlacePartReader(*reader, plan.fileSize, plan.sectionState, plan.vertexBudget, plan.Begin(part.index));
+    reader->drawingMode = plan.drawingMode;
     const int64_t first = FindEntityStart(*reader, end);
     if (first < 0) return;
     reader->markPosition = first;
@@ -365,8 +367,8 @@ bool StoreEntitiesInParts(DrawingDatabase& database, GroupReader& reader) {
     if (rest < shape.aloneBytes) return false;
     const int64_t partCount = rest / shape.partBytes;
     if (partCount < 2) return false;
-    const PartPlan plan{reader.position, shape.partBytes,     partCount,
-                        reader.fileSize, reader.sectionState, reader.vertexBudget};
+    const PartPlan plan{reader.position,     shape.partBytes,     partCount,         reader.fileSize,
+                        reader.sectionState, reader.vertexBudget, reader.drawingMode};
 
     const auto threadCount = static_cast<std::size_t>(std::min<int64_t>(shape.threads, partCount - 1));
     std::unique_ptr<PartQueue> queue;

@@ -12,6 +12,7 @@ using KindReader = int (*)(GroupReader&, ParsedEntity&, ParsedEntityData&);
 struct KindEntry {
     const char* name;
     KindReader read;
+    bool fullOnly = false;  // read only for full drawing mode, which alone draws it
 };
 
 // Exact, case-sensitive names; "line" in lower case is an unknown entity.
@@ -24,9 +25,11 @@ constexpr KindEntry kKindReaders[] = {
 };
 
 // Every entity passes these comparisons; the first bytes decide most of them without a call.
-KindReader FindKindReader(const char* name) {
+KindReader FindKindReader(const char* name, DrawingMode mode) {
     for (const KindEntry& entry : kKindReaders) {
-        if (entry.name[0] == name[0] && std::strcmp(entry.name, name) == 0) return entry.read;
+        if (entry.name[0] == name[0] && std::strcmp(entry.name, name) == 0) {
+            return entry.fullOnly && mode != DrawingMode::kFull ? nullptr : entry.read;
+        }
     }
     return nullptr;
 }
@@ -66,7 +69,7 @@ int FinishEntity(GroupReader& reader, bool inBlock, int result) {
 
 }  // namespace
 
-bool IsReadKindName(const char* name) { return FindKindReader(name) != nullptr; }
+bool IsReadKindName(const char* name, DrawingMode mode) { return FindKindReader(name, mode) != nullptr; }
 
 void ResetParsedEntity(ParsedEntity& entity) {
     // The names are only ever read up to their terminator, so emptying them is clearing them;
@@ -98,7 +101,7 @@ int ReadEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data
 
     for (;;) {
         if (Is(pair, "ENDBLK") || Is(pair, "ENDSEC")) return FinishEntity(reader, inBlock, 0);
-        if (KindReader read = FindKindReader(pair.value)) {
+        if (KindReader read = FindKindReader(pair.value, reader.drawingMode)) {
             read(reader, entity, data);
             return FinishEntity(reader, inBlock, 1);
         }

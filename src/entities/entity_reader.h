@@ -66,8 +66,9 @@ namespace dozevuv {
 // 1 when an entity of a known kind was read (also when the section or block ends right after
 // it), 0 at the end of the section or block or where no entity begins.
 int ReadEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data);
-// True for the group 0 names of the kinds that are read ("LINE", not "VERTEX" or "line").
-bool IsReadKindName(const char* name);
+// True for the group 0 names of the kinds that a read in that drawing mode reads ("LINE", not
+// "VERTEX" or "line"; the kinds only full mode draws only in full mode).
+bool IsReadKindName(const char* name, DrawingMode mode);
 // Kind 0, empty names, thickness 0, colour BYLAYER, linetype scale 1.0 and extrusion (0, 0, 1).
 void ResetParsedEntity(ParsedEntity& entity);
 

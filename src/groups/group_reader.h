@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/drawing_mode.h"
 #include "base/limits.h"
 #include "groups/read_shape.h"
 
@@ -75,6 +76,9 @@ struct GroupReader {
     // The lowest the budget has been, so that a part read with an assumed budget can tell
     // whether any count would have been refused with less.
     int64_t lowestVertexBudget;
+    // The drawing mode the read is for: full mode also reads the kinds only it draws, so that a
+    // compatible read stores what it always stored. Compatible unless the caller sets it.
+    DrawingMode drawingMode;
     // How the searches of this read go through a long rest of the file, and how the entities of
     // a long ENTITIES section are read: kReadAlone until the section driver sets the read's.
     ReadShape shape;

@@ -5,11 +5,11 @@
 
 namespace dozevuv {
 
-void ReadDatabase(DatabaseHandle& database, const char* path, IReaderSink* sink) {
+void ReadDatabase(DatabaseHandle& database, const char* path, IReaderSink* sink, DrawingMode mode) {
     // The old drawing goes before the new one is made, so that the two are never held at once.
     DestroyDatabase(database);
     database = CreateDatabase();
-    if (database) ParseDxf(*database, path, sink);
+    if (database) ParseDxf(*database, path, sink, mode);
 }
 
 }  // namespace dozevuv

@@ -70,7 +70,7 @@ DOZEVUV_API QvResult DOZEVUV_CALL qvReadFile(ReaderContext* context, const char*
     try {
         const dozevuv::ReaderSettings settings = dozevuv::SnapshotSettings();
         // A context holds the drawing of its last read only.
-        dozevuv::ReadDatabase(context->database, path, context->sink);
+        dozevuv::ReadDatabase(context->database, path, context->sink, settings.drawingMode);
         if (!context->database) return QV_OK;
         // Whatever the parse achieved is drawn: nothing for a file that could not be opened.
         dozevuv::RenderContext render{};

@@ -59,10 +59,11 @@ uint32_t RecognizeSection(GroupReader& reader) {
     return kind;
 }
 
-void ParseDxf(DrawingDatabase& database, const char* path, IReaderSink* sink) {
+void ParseDxf(DrawingDatabase& database, const char* path, IReaderSink* sink, DrawingMode mode) {
     if (!path) return;
     std::unique_ptr<GroupReader> reader = OpenGroupReader(path);
     if (!reader) return;
+    reader->drawingMode = mode;
     // The processors do not change while the process runs: asked once.
     static const ReadShape machineShape = ReadShapeFor(ProcessorCount());
     ParseDxf(database, *reader, sink, machineShape);

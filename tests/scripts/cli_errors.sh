@@ -68,6 +68,7 @@ expect 2 2 "$program" trace --no-such-option "$drawing"
 expect 2 2 "$program" no-such-command "$drawing"
 expect 2 2 "$program" trace
 expect 2 2 "$program" trace --unit yard "$drawing"
+expect 2 2 "$program" render --drawing sideways "$drawing" -o "$work/sideways.svg"
 # A font folder or name that the library would not hold whole.
 long=$(printf '%0260d' 0)
 expect 2 2 "$program" trace --fonts "$long" "$drawing"

@@ -92,6 +92,7 @@ int CheckInput(InputFile& input) {
 
 void ApplyReadOptions(const ReadOptions& options) {
     if (options.unitGiven) qvSetUnit(nullptr, options.unit);
+    qvSetDrawingMode(nullptr, options.drawingMode);
     if (options.fontFolderGiven) qvSetFontFolder(nullptr, options.fontFolder.c_str());
     if (options.defaultFontGiven) qvSetDefaultFontName(nullptr, options.defaultFont.c_str());
 }

@@ -34,10 +34,13 @@ struct OptionSpec {
     const char* help;       // one line for "dozevuv COMMAND --help"
 };
 
-// The shared reading options: --unit inch|mm, --fonts DIR, --default-font NAME, --progress.
+// The shared reading options: --unit inch|mm, --drawing full|compatible, --fonts DIR,
+// --default-font NAME, --progress.
 struct ReadOptions {
     bool unitGiven = false;
     int unit = QV_UNIT_INCH;  // or QV_UNIT_MM
+    // The command draws as CAD programs show drawings unless told otherwise: it is for people.
+    int drawingMode = QV_DRAW_FULL;  // or QV_DRAW_COMPATIBLE
     bool fontFolderGiven = false;
     std::string fontFolder;
     bool defaultFontGiven = false;
@@ -102,7 +105,8 @@ std::string ErrnoText();
 // no copy) or kExitNotDxf.
 int CheckInput(InputFile& input);
 
-// Applies the reading options through qvSetUnit, qvSetFontFolder and qvSetDefaultFontName.
+// Applies the reading options through qvSetUnit, qvSetDrawingMode, qvSetFontFolder and
+// qvSetDefaultFontName.
 void ApplyReadOptions(const ReadOptions& options);
 
 // Reads the drawing through the exported functions into sink, after CheckInput and

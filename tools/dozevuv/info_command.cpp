@@ -13,6 +13,7 @@
 #include "dozevuv/dozevuv.h"
 #include "progress_sink.h"
 #include "reader/database_read.h"
+#include "reader/settings.h"
 #include "trace_sink.h"
 
 namespace dozevuv::cli {
@@ -91,7 +92,7 @@ int RunInfo(const CommandLine& line) {
     std::string facts;
     try {
         DatabaseHandle database;
-        ReadDatabase(database, input.Path().c_str(), sink);
+        ReadDatabase(database, input.Path().c_str(), sink, SnapshotSettings().drawingMode);
         progress.reset();
         if (!database) {
             PrintError("out of memory");

@@ -17,6 +17,8 @@ constexpr std::string_view kProgram = "dozevuv";
 // The shared reading options, for usage lines and help.
 constexpr OptionSpec kReadOptions[] = {
     {"--unit", nullptr, "inch|mm", "one drawing unit is an inch (the default, 1016 host units) or a mm (40)"},
+    {"--drawing", nullptr, "full|compatible",
+     "draw as CAD programs show it (the default) or with the host calls of compatible hosts"},
     {"--fonts", nullptr, "DIR", "folder of the SHX font files the text styles name (at most 259 bytes)"},
     {"--default-font", nullptr, "NAME", "SHX font for text styles that name none (default: txt, at most 259 bytes)"},
     {"--progress", nullptr, nullptr, "show a progress bar of the reading on standard error"},
@@ -114,6 +116,15 @@ bool SetReadOption(ReadOptions& read, std::string_view name, const std::string& 
             return false;
         }
         read.unitGiven = true;
+    } else if (name == "--drawing") {
+        if (value == "full") {
+            read.drawingMode = QV_DRAW_FULL;
+        } else if (value == "compatible") {
+            read.drawingMode = QV_DRAW_COMPATIBLE;
+        } else {
+            message = "--drawing takes full or compatible, not '" + value + "'";
+            return false;
+        }
     } else if (name == "--fonts") {
         if (!FitsSetting(name, "a folder", value, message)) return false;
         read.fontFolder = value;
