@@ -9,6 +9,7 @@
 #include "database/vertex_array.h"
 #include "dozevuv/sink.h"
 #include "render/aci_palette.h"
+#include "render/curve_geometry.h"
 #include "render/entity_geometry.h"
 #include "render/text_render.h"
 
@@ -137,7 +138,13 @@ void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeade
         case kKindDimension:
             RenderDimension(database, context, colour, *static_cast<const DimensionBody*>(body), transform);
             break;
-        default: break;  // POINT, ELLIPSE: the colour calls are all they send
+        case kKindEllipse:
+            // Compatible mode sends only the colour calls for an ELLIPSE.
+            if (context.drawingMode == DrawingMode::kFull) {
+                DrawEllipseEntity(context, *static_cast<const EllipseBody*>(body), transform);
+            }
+            break;
+        default: break;  // POINT: the colour calls are all it sends
     }
 }
 
