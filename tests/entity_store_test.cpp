@@ -423,6 +423,11 @@ EntityBodyBuffer BodyWithVertices(uint16_t kind, const void* vertices, uint32_t 
             body.lwpolyline = LwPolylineBody{static_cast<const PlanarVertex*>(vertices), count, 1, 0.5};
             break;
         case kKindLeader: body.leader = LeaderBody{static_cast<const PlanarVertex*>(vertices), count}; break;
+        case kKindSpline:
+            body.spline = SplineBody{};
+            body.spline.vertexArray.vertices = vertices;
+            body.spline.vertexCount = count;
+            break;
         default: break;
     }
     return body;
@@ -431,6 +436,7 @@ EntityBodyBuffer BodyWithVertices(uint16_t kind, const void* vertices, uint32_t 
 TEST(EntityStore, VertexArrayOfFindsTheArrayOfEveryKindThatOwnsOne) {
     const PolylineVertex polylineVertices[3] = {{{1, 2, 3}, 0.1, 0.2, 0.5}, {{4, 5, 6}, 0, 0, 0}, {{7, 8, 9}, 1, 1, 1}};
     const PlanarVertex planarVertices[5] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}};
+    const double splineNumbers[4] = {0.0, 0.0, 1.0, 1.0};
     struct Case {
         uint16_t kind;
         const void* vertices;
@@ -442,6 +448,7 @@ TEST(EntityStore, VertexArrayOfFindsTheArrayOfEveryKindThatOwnsOne) {
         {kKindPolyline, polylineVertices, 3, sizeof(PolylineVertex)},
         {kKindLwPolyline, planarVertices, 5, sizeof(PlanarVertex)},
         {kKindLeader, planarVertices + 1, 4, sizeof(PlanarVertex)},
+        {kKindSpline, splineNumbers, 4, sizeof(double)},
     };
     DatabaseHandle db = CreateDatabase();
     for (uint16_t kind = 0; kind <= 64; ++kind) {

@@ -27,6 +27,10 @@ inline constexpr int64_t kMaxLineEndCrs = 1024;
 // mode: a finer curve is drawn with this many, further from the true curve than the tolerance.
 inline constexpr int kMaxCurvePoints = 4096;
 
+// Degree of a SPLINE that full drawing mode evaluates; a higher one draws its control polygon.
+// Evaluating a point takes the square of the degree in steps, on a stack array of degree + 1.
+inline constexpr int kMaxSplineDegree = 32;
+
 // Block references followed below model space; a deeper chain is not drawn.
 inline constexpr int kMaxBlockDepth = 64;
 

@@ -24,6 +24,7 @@ enum EntityKind : uint16_t {
     kKindMText = 28,
     kKindLeader = 29,
     kKindLwPolyline = 37,
+    kKindSpline = 44,
     kKindHatch = 38,  // parsed only, never stored
 };
 
@@ -183,9 +184,27 @@ struct LwPolylineBody {
     const Vertex* Vertices() const { return static_cast<const Vertex*>(vertexArray.vertices); }
 };
 
+// SPLINE: its numbers in one array of doubles, in this order: the knotCount knots, then
+// controlCount control points as x, y, weight (1 where the file gives no weight), then fitCount
+// fit points as x, y. The counts are those of the numbers the file gave, not of its count groups.
+// A tangent of (0, 0) is one the file did not give.
+struct SplineBody {
+    using Vertex = double;
+    VertexArrayHeader vertexArray;
+    uint32_t vertexCount;  // knotCount + 3 * controlCount + 2 * fitCount
+    uint16_t flags;        // group 70: 1 closed, 2 periodic, 4 rational, 8 planar
+    int32_t degree;
+    uint32_t knotCount;
+    uint32_t controlCount;
+    uint32_t fitCount;
+    double startTangent[2];
+    double endTangent[2];
+    const Vertex* Vertices() const { return static_cast<const Vertex*>(vertexArray.vertices); }
+};
+
 // Stores and parts copy these bodies byte for byte, the header included, and keep their sizes.
 static_assert(std::is_trivially_copyable_v<PolylineBody> && std::is_trivially_copyable_v<LeaderBody> &&
-              std::is_trivially_copyable_v<LwPolylineBody>);
+              std::is_trivially_copyable_v<LwPolylineBody> && std::is_trivially_copyable_v<SplineBody>);
 static_assert(sizeof(PolylineBody) == 16 && sizeof(LeaderBody) == 16 && sizeof(LwPolylineBody) == 24,
               "a vertex body changed its size");
 
@@ -204,6 +223,7 @@ union EntityBodyBuffer {
     MTextBody mtext;
     LeaderBody leader;
     LwPolylineBody lwpolyline;
+    SplineBody spline;
 };
 
 }  // namespace dozevuv

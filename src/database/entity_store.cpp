@@ -115,6 +115,7 @@ uint16_t BodyLength(uint16_t kind) {
         case kKindMText: return sizeof(MTextBody);
         case kKindLeader: return sizeof(LeaderBody);
         case kKindLwPolyline: return sizeof(LwPolylineBody);
+        case kKindSpline: return sizeof(SplineBody);
         default: return 0;
     }
 }

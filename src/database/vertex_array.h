@@ -35,12 +35,13 @@ VertexArray ArrayOfBody(void* body) {
 
 }  // namespace detail
 
-// The vertex array of a body of kind: POLYLINE, LWPOLYLINE and LEADER own one.
+// The vertex array of a body of kind: POLYLINE, LWPOLYLINE, LEADER and SPLINE own one.
 inline VertexArray VertexArrayOf(uint16_t kind, void* body) {
     switch (kind) {
         case kKindPolyline: return detail::ArrayOfBody<PolylineBody>(body);
         case kKindLwPolyline: return detail::ArrayOfBody<LwPolylineBody>(body);
         case kKindLeader: return detail::ArrayOfBody<LeaderBody>(body);
+        case kKindSpline: return detail::ArrayOfBody<SplineBody>(body);
         default: return {nullptr, 0, 0};
     }
 }

@@ -21,7 +21,7 @@ constexpr KindEntry kKindReaders[] = {
     {"ELLIPSE", ReadEllipseEntity},   {"INSERT", ReadInsertEntity},         {"LINE", ReadLineEntity},
     {"POLYLINE", ReadPolylineEntity}, {"POINT", ReadPointEntity},           {"SOLID", ReadSolidEntity},
     {"TEXT", ReadTextEntity},         {"LWPOLYLINE", ReadLwPolylineEntity}, {"LEADER", ReadLeaderEntity},
-    {"HATCH", ReadHatchEntity},       {"MTEXT", ReadMTextEntity},
+    {"HATCH", ReadHatchEntity},       {"MTEXT", ReadMTextEntity},           {"SPLINE", ReadSplineEntity, true},
 };
 
 // Every entity passes these comparisons; the first bytes decide most of them without a call.

@@ -84,6 +84,7 @@ int ReadHatchEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData&
 int ReadPolylineEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data);
 int ReadLwPolylineEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data);
 int ReadLeaderEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data);
+int ReadSplineEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data);
 int ReadTextEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data);
 int ReadMTextEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data);
 int ReadDimensionEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data);

@@ -51,6 +51,14 @@ struct LeaderRecord {
     std::vector<PlanarVertex> vertices;
 };
 
+// The numbers in SplineBody's order (knots, control points with weights, fit points), put
+// together when the entity ends; the file's count groups only size the lists. The body holds
+// the rest, its vertex array unset until the entity is prepared for storing.
+struct SplineRecord {
+    std::vector<double> numbers;
+    SplineBody body;
+};
+
 struct TextRecord {
     double insertion[3];
     double height;
@@ -92,9 +100,9 @@ struct DimensionRecord {
 };
 
 // The record of the entity just read; the alternative matches ParsedEntity::kind.
-using ParsedEntityData =
-    std::variant<std::monostate, LineBody, PointBody, CircleBody, ArcBody, EllipseBody, SolidBody, InsertRecord,
-                 HatchRecord, PolylineRecord, LwPolylineRecord, LeaderRecord, TextRecord, MTextRecord, DimensionRecord>;
+using ParsedEntityData = std::variant<std::monostate, LineBody, PointBody, CircleBody, ArcBody, EllipseBody, SolidBody,
+                                      InsertRecord, HatchRecord, PolylineRecord, LwPolylineRecord, LeaderRecord,
+                                      SplineRecord, TextRecord, MTextRecord, DimensionRecord>;
 
 }  // namespace dozevuv
 

@@ -7,6 +7,7 @@
 #include "base/limits.h"
 #include "entities/entity_groups.h"
 #include "entities/entity_reader.h"
+#include "entities/vertex_reservation.h"
 
 namespace dozevuv {
 namespace {
@@ -17,40 +18,7 @@ constexpr int kPolyfaceMesh = 64;
 constexpr int kMeshVertex = 64;
 constexpr int kPolyfaceVertex = 128;
 
-// The vertices of one LWPOLYLINE or LEADER as the file gives them, and what its count group
-// spent of the read's vertex budget.
-struct PlanarVertexList {
-    std::vector<PlanarVertex>& vertices;
-    int64_t reserved = 0;
-};
-
-// The count group only sizes the array's first allocation and spends that many vertices from
-// the read's budget; the vertices the file delivers are refunded when the entity ends. A count
-// of 0 or less, one the rest of the file or the budget cannot hold (a damaged count must not
-// size an allocation), a count after the first allocation, or room that cannot be had reserves
-// nothing: the array then grows with the vertices given.
-void ReserveVertices(GroupReader& reader, const GroupPair& pair, PlanarVertexList& list) {
-    const int count = ParseInt(pair.value);
-    const int64_t bytesLeft = static_cast<int64_t>(reader.fileSize) - reader.position;
-    if (list.vertices.capacity() != 0 || count <= 0 || count > reader.vertexBudget ||
-        count * limits::kMinPlanarVertexBytes > bytesLeft) {
-        return;
-    }
-    try {
-        list.vertices.reserve(static_cast<std::size_t>(count));
-    } catch (const std::bad_alloc&) {
-        return;
-    }
-    list.reserved = count;
-    reader.vertexBudget -= count;
-    reader.lowestVertexBudget = std::min(reader.lowestVertexBudget, reader.vertexBudget);
-}
-
-// Gives back to the budget the reserved vertices the file really delivered: only the
-// overstated part of a count stays spent, so an honest entity never starves the ones after it.
-void RefundVertices(GroupReader& reader, const PlanarVertexList& list) {
-    reader.vertexBudget += std::min(list.reserved, static_cast<int64_t>(list.vertices.size()));
-}
+using PlanarVertexList = VertexList<PlanarVertex>;
 
 // Groups 10 and 20 of LWPOLYLINE and LEADER: 10 sets x and 20 sets y of the current vertex,
 // which each begins when needed, and 20 completes it. Each vertex takes file bytes, so the

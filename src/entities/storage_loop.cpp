@@ -136,6 +136,12 @@ bool PrepareEntity(const DrawingDatabase& database, const ParsedEntity& entity, 
                 body.vertexArray.vertices = record.vertices.data();
                 body.vertexCount = static_cast<uint32_t>(record.vertices.size());
                 return true;
+            } else if constexpr (std::is_same_v<Record, SplineRecord>) {
+                SplineBody& body = prepared.body.spline;
+                body = record.body;
+                body.vertexArray.vertices = record.numbers.data();
+                body.vertexCount = static_cast<uint32_t>(record.numbers.size());
+                return true;
             } else {
                 // HATCH, and the empty record, store nothing.
                 return false;

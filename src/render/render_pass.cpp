@@ -29,8 +29,12 @@ int64_t TextWork(const char (&text)[N]) {
 }
 
 // What drawing the entity costs against the block-work budget.
-int64_t BlockWork(const EntityHeader& header, const void* body) {
+int64_t BlockWork(const RenderContext& context, const EntityHeader& header, const void* body) {
     switch (header.kind) {
+        // Compatible mode draws no SPLINE, so it spends nothing of the budget on one.
+        case kKindSpline:
+            if (context.drawingMode != DrawingMode::kFull) return 0;
+            return 1 + static_cast<int64_t>(VertexArrayOf(header.kind, body).count);
         case kKindText: return 1 + TextWork(static_cast<const TextBody*>(body)->text);
         case kKindMText: return 1 + TextWork(static_cast<const MTextBody*>(body)->text);
         // A kind with vertices costs 1 plus their count; one without has none.
@@ -55,7 +59,7 @@ void WalkBlock(DrawingDatabase& database, RenderContext& context, int blockIndex
     for (uint32_t id = NavigateStore(store, &header, &body, kNavFirst); id != 0;
          id = NavigateStore(store, &header, &body, kNavNext)) {
         // Once the budget is spent, this walk and every later one below model space ends.
-        context.blockWork += BlockWork(header, &body);
+        context.blockWork += BlockWork(context, header, &body);
         if (context.blockWork > context.blockWorkLimit) break;
         if (header.colour == kColourByBlock) header.colour = static_cast<int16_t>(colour);
         RenderEntity(database, context, header, &body, transform);
@@ -109,6 +113,8 @@ int ResolveColour(DrawingDatabase& database, const EntityHeader& header) {
 void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeader header, const void* body,
                   BlockTransform transform) {
     if (context.sink == nullptr || body == nullptr) return;
+    // Compatible mode sends nothing at all for a SPLINE, not even its colour.
+    if (header.kind == kKindSpline && context.drawingMode != DrawingMode::kFull) return;
     // A TEXT resolves and sends its own colour.
     if (header.kind == kKindText) {
         RenderText(database, context, header, *static_cast<const TextBody*>(body), transform);
@@ -144,6 +150,7 @@ void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeade
                 DrawEllipseEntity(context, *static_cast<const EllipseBody*>(body), transform);
             }
             break;
+        case kKindSpline: DrawSplineEntity(context, *static_cast<const SplineBody*>(body), transform); break;
         default: break;  // POINT: the colour calls are all it sends
     }
 }

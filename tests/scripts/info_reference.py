@@ -11,7 +11,7 @@ import sys
 import tempfile
 
 STORED = ["LINE", "POINT", "CIRCLE", "ELLIPSE", "TEXT", "ARC", "SOLID", "INSERT", "POLYLINE",
-          "DIMENSION", "MTEXT", "LEADER", "LWPOLYLINE"]
+          "DIMENSION", "MTEXT", "LEADER", "LWPOLYLINE", "SPLINE"]
 # limits::kMaxTableRecords for each table and limits::kMaxBlocks (src/base/limits.h).
 TABLE_LIMIT = 1 << 14
 LIMITS = {"LAYER": TABLE_LIMIT, "LTYPE": TABLE_LIMIT, "STYLE": TABLE_LIMIT, "DIMSTYLE": TABLE_LIMIT}

@@ -39,6 +39,7 @@ constexpr KindName kStoredKinds[] = {
     {kKindMText, "MTEXT"},
     {kKindLeader, "LEADER"},
     {kKindLwPolyline, "LWPOLYLINE"},
+    {kKindSpline, "SPLINE"},
 };
 constexpr std::size_t kKindCount = std::size(kStoredKinds);
 using KindCounts = std::array<uint64_t, kKindCount>;
