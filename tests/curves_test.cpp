@@ -306,10 +306,28 @@ TEST_F(CurvesTest, RationalQuadraticSplineIsAnExactCircleArc) {
     const double cy = -5.0;
     const std::string spline =
         SplineText(12, 2, {0, 0, 0, 1, 1, 1}, {{cx + r, cy, 1}, {cx + r, cy + r, std::sqrt(0.5)}, {cx, cy + r, 1}});
-    const Placement placements[] = {{}, {100, 50, -2, 2, 30}, {0, 0, 1.5, -1.5, 200}};
-    for (const Placement& place : placements) {
-        const std::string name = "scale " + Number(place.sx) + " rotation " + Number(place.rotation);
-        const Polyline points = DrawOne(spline, place);
+    // The same spline with all its weights right after the knots, as some programs write them.
+    std::string weightsFirst = spline;
+    const std::string middleWeight = "41\n" + Number(std::sqrt(0.5)) + "\n";
+    weightsFirst.erase(weightsFirst.find(middleWeight), middleWeight.size());
+    weightsFirst.erase(weightsFirst.find("41\n1\n"), 5);
+    weightsFirst.erase(weightsFirst.find("41\n1\n"), 5);
+    weightsFirst.insert(weightsFirst.find("10\n"), "41\n1\n" + middleWeight + "41\n1\n");
+    ASSERT_EQ(weightsFirst.size(), spline.size());
+    struct Case {
+        const char* order;
+        const std::string& text;
+        Placement place;
+    };
+    const Case cases[] = {{"weights after their points", spline, {}},
+                          {"weights after the knots", weightsFirst, {}},
+                          {"weights after their points", spline, {100, 50, -2, 2, 30}},
+                          {"weights after their points", spline, {0, 0, 1.5, -1.5, 200}}};
+    for (const Case& c : cases) {
+        const Placement& place = c.place;
+        const std::string name =
+            std::string(c.order) + ", scale " + Number(place.sx) + " rotation " + Number(place.rotation);
+        const Polyline points = DrawOne(c.text, place);
         const double scale = std::fabs(place.sx) * kUnit;
         // The curve's extent is the box of its control points: half its diagonal sets the tolerance.
         const double tolerance = std::fmax(4.0, r * std::sqrt(2.0) / 2.0 * scale / 1000.0);
