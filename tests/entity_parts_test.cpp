@@ -79,11 +79,13 @@ struct Read {
     int64_t vertexBudget;
 };
 
-// Reads the file with the entity shape given (threads 0: one entity after another).
-Read ReadWith(const std::string& path, PartShape shape) {
+// Reads the file with the entity shape given (threads 0: one entity after another), in the
+// drawing mode given (full mode also reads the kinds only it draws).
+Read ReadWith(const std::string& path, PartShape shape, DrawingMode mode) {
     std::unique_ptr<GroupReader> reader = OpenGroupReader(path.c_str());
     EXPECT_NE(reader, nullptr);
     if (!reader) return {};
+    reader->drawingMode = mode;
     DatabaseHandle database = CreateDatabase();
     RecordingSink sink;
     ParseDxf(*database, *reader, &sink, {kReadAlone.search, shape});
@@ -96,16 +98,18 @@ const std::vector<PartShape> kShapes = {{1, 0, 97}, {3, 0, 61}, {4, 0, 256}, {2,
 
 void ExpectSameAsAlone(const std::string& path, const std::string& name,
                        const std::vector<PartShape>& shapes = kShapes) {
-    const Read alone = ReadWith(path, {0, 0, 1});
-    for (const PartShape shape : shapes) {
-        SCOPED_TRACE(name + ": " + std::to_string(shape.threads) + " threads, parts of " +
-                     std::to_string(shape.partBytes));
-        const Read inParts = ReadWith(path, shape);
-        EXPECT_EQ(inParts.contents, alone.contents);
-        EXPECT_EQ(inParts.progress, alone.progress);
-        EXPECT_EQ(inParts.position, alone.position);
-        EXPECT_EQ(inParts.sectionState, alone.sectionState);
-        EXPECT_EQ(inParts.vertexBudget, alone.vertexBudget);
+    for (const DrawingMode mode : {DrawingMode::kCompatible, DrawingMode::kFull}) {
+        const Read alone = ReadWith(path, {0, 0, 1}, mode);
+        for (const PartShape shape : shapes) {
+            SCOPED_TRACE(name + ": " + std::to_string(shape.threads) + " threads, parts of " +
+                         std::to_string(shape.partBytes) + (mode == DrawingMode::kFull ? ", full" : ""));
+            const Read inParts = ReadWith(path, shape, mode);
+            EXPECT_EQ(inParts.contents, alone.contents);
+            EXPECT_EQ(inParts.progress, alone.progress);
+            EXPECT_EQ(inParts.position, alone.position);
+            EXPECT_EQ(inParts.sectionState, alone.sectionState);
+            EXPECT_EQ(inParts.vertexBudget, alone.vertexBudget);
+        }
     }
 }
 
