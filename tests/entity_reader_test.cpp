@@ -87,6 +87,11 @@ TEST(EntityReader, KindRecordDefaults) {
     EXPECT_EQ(insert.scale[1], 1.0);
     EXPECT_EQ(insert.scale[2], 1.0);
     EXPECT_EQ(insert.rotation, 0.0);
+    // One copy unless the array groups say otherwise.
+    EXPECT_EQ(insert.columnCount, 1);
+    EXPECT_EQ(insert.rowCount, 1);
+    EXPECT_EQ(insert.columnSpacing, 0.0);
+    EXPECT_EQ(insert.rowSpacing, 0.0);
     EXPECT_STREQ(insert.blockName, "");
 
     ASSERT_EQ(reading.Next(), 1);
@@ -126,11 +131,11 @@ TEST(EntityReader, CommonGroupsLastOccurrenceWinsAndColourKeepsSixteenBits) {
     EXPECT_EQ(std::get<LineBody>(reading.data).start[0], 0.0);
 }
 
-TEST(EntityReader, InsertIgnoresThicknessAndArrayGroups) {
-    EntityReading reading(
-        Dxf({"0",  "INSERT", "2",  "DOOR",   "39", "3",      "48", "4",    "70", "3",     "44", "9",
-             "10", "1",      "20", "2",      "41", "2",      "43", "-1",   "50", "30",    "0",  "ATTRIB",
-             "2",  "TAG",    "0",  "SEQEND", "0",  "CIRCLE", "40", "oops", "0",  "ENDSEC"}));
+TEST(EntityReader, InsertIgnoresThicknessAndReadsArrayGroups) {
+    EntityReading reading(Dxf({"0", "INSERT", "2", "DOOR", "39", "3",      "48", "4",      "70", "3",   "44",
+                               "9", "10",     "1", "20",   "2",  "41",     "2",  "43",     "-1", "50",  "30",
+                               "0", "ATTRIB", "2", "TAG",  "0",  "SEQEND", "0",  "CIRCLE", "40", "oops"}) +
+                          Dxf({"0", "INSERT", "71", "1000000000", "45", "-2.5", "70", "0", "0", "ENDSEC"}));
     ASSERT_EQ(reading.Next(), 1);
     EXPECT_EQ(reading.entity.thickness, 0.0);
     EXPECT_EQ(reading.entity.linetypeScale, 1.0);
@@ -142,10 +147,20 @@ TEST(EntityReader, InsertIgnoresThicknessAndArrayGroups) {
     EXPECT_EQ(insert.scale[1], 1.0);
     EXPECT_EQ(insert.scale[2], -1.0);
     EXPECT_EQ(insert.rotation, 30.0);
+    EXPECT_EQ(insert.columnCount, 3);
+    EXPECT_EQ(insert.columnSpacing, 9.0);
+    EXPECT_EQ(insert.rowCount, 1);
+    EXPECT_EQ(insert.rowSpacing, 0.0);
     // ATTRIB and SEQEND are skipped within the next call.
     ASSERT_EQ(reading.Next(), 1);
     EXPECT_EQ(reading.entity.kind, kKindCircle);
     EXPECT_EQ(std::get<CircleBody>(reading.data).radius, 0.0);
+    // A count beyond the format's 16 bits is kept whole; a count of 0 is kept as read.
+    ASSERT_EQ(reading.Next(), 1);
+    const auto& array = std::get<InsertRecord>(reading.data);
+    EXPECT_EQ(array.rowCount, 1000000000);
+    EXPECT_EQ(array.rowSpacing, -2.5);
+    EXPECT_EQ(array.columnCount, 0);
 }
 
 TEST(EntityReader, GeometricRecords) {

@@ -420,6 +420,38 @@ TEST(BlockWorkLimit, FannedOutReferencesStopAtTheBudget) {
     }
 }
 
+// An INSERT that claims 10^9 by 10^9 copies, in full mode: the budget stops the array, also
+// when its block is empty and its copies cost no entity, and the model space after it is drawn.
+TEST(BlockWorkLimit, HugeInsertArraysStopAtTheBudget) {
+    std::string array = Insert("B");
+    Group(array, 70, "1000000000");
+    Group(array, 71, "1000000000");
+    Group(array, 44, "1");
+    Group(array, 45, "1");
+    const std::string after = Line(0, 0, 1, 1);
+    const struct {
+        const char* name;
+        std::string block;
+        long lines;  // the trailing model-space LINE included
+    } cases[] = {
+        {"empty block", "", 1},
+        // Every copy after the first costs itself and its LINE, the first only its LINE: the
+        // budget of the small file draws half as many copies as it has units.
+        {"block of one line", Line(0, 0, 1, 0), static_cast<long>(limits::kMinBlockWork / 2) + 1},
+    };
+    ASSERT_EQ(qvSetDrawingMode(nullptr, QV_DRAW_FULL), QV_OK);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFile file(Drawing(Block("B", c.block), array + after));
+        ASSERT_LT(std::filesystem::file_size(file.path()), static_cast<uintmax_t>(limits::kMinBlockWork));
+        CallCounter sink;
+        EXPECT_EQ(test::ReadInto(sink, file.path()), QV_OK);
+        EXPECT_EQ(sink.lastProgress, 100);
+        EXPECT_EQ(sink.lines, c.lines);
+    }
+    ASSERT_EQ(qvSetDrawingMode(nullptr, QV_DRAW_COMPATIBLE), QV_OK);
+}
+
 TEST(BlockWorkLimit, GrowsWithTheFileSoRealDrawingsAreDrawnWhole) {
     EXPECT_EQ(BlockWorkLimit(0), limits::kMinBlockWork);
     EXPECT_EQ(BlockWorkLimit(100u << 20), int64_t{100} * (1 << 20) * limits::kBlockWorkPerSourceByte);

@@ -116,6 +116,12 @@ struct InsertBody {
     double insertion[3];
     double scale[3];
     double rotation;  // degrees
+    // The array of copies (groups 44, 45, 70, 71): spacings along the INSERT's turned axes, in
+    // drawing units; counts as read, where less than 1 means one copy.
+    double columnSpacing;
+    double rowSpacing;
+    int32_t columnCount;
+    int32_t rowCount;
     uint32_t blockId;
     char blockName[kNameCapacity];  // filled only when blockId is 0; must stay the last field
 };

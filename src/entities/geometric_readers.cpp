@@ -84,9 +84,11 @@ int ReadSolidEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData&
 int ReadInsertEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
     InsertRecord& insert = ResetRecord<InsertRecord>(data);
     insert.scale[0] = insert.scale[1] = insert.scale[2] = 1.0;
+    insert.columnCount = insert.rowCount = 1;
     entity.kind = kKindInsert;
-    // Thickness and linetype scale are not read for INSERT, nor the array counts and spacings
-    // (70, 71, 44, 45): each reference draws its block once.
+    // Thickness and linetype scale are not read for INSERT. The array counts are read as 32-bit
+    // numbers, wider than the format's, so that a damaged count is bounded by the render pass's
+    // budget, not cut here.
     ReadEntityGroups(reader, [&](const GroupPair& pair) {
         if (ApplyCommonGroup(pair, entity, false) || ApplyPointGroup(pair, 10, insert.insertion)) return;
         switch (pair.code) {
@@ -94,7 +96,11 @@ int ReadInsertEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData
             case 41: insert.scale[0] = ParseReal(pair.value); break;
             case 42: insert.scale[1] = ParseReal(pair.value); break;
             case 43: insert.scale[2] = ParseReal(pair.value); break;
+            case 44: insert.columnSpacing = ParseReal(pair.value); break;
+            case 45: insert.rowSpacing = ParseReal(pair.value); break;
             case 50: insert.rotation = ParseReal(pair.value); break;
+            case 70: insert.columnCount = ParseInt(pair.value); break;
+            case 71: insert.rowCount = ParseInt(pair.value); break;
             default: break;
         }
     });

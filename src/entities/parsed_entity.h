@@ -27,6 +27,10 @@ struct InsertRecord {
     double insertion[3];
     double scale[3];
     double rotation;  // degrees
+    double columnSpacing;
+    double rowSpacing;
+    int32_t columnCount;
+    int32_t rowCount;
     char blockName[kNameCapacity];
 };
 

@@ -101,6 +101,10 @@ bool PrepareEntity(const DrawingDatabase& database, const ParsedEntity& entity, 
                 CopyPoint(body.insertion, record.insertion);
                 CopyPoint(body.scale, record.scale);
                 body.rotation = record.rotation;
+                body.columnSpacing = record.columnSpacing;
+                body.rowSpacing = record.rowSpacing;
+                body.columnCount = record.columnCount;
+                body.rowCount = record.rowCount;
                 // Looked up when stored; the name stays only when no block has it.
                 CopyText(body.blockName, record.blockName);
                 return true;

@@ -24,6 +24,7 @@ struct RenderContext {
     char fontFolder[kPathCapacity];       // SHX font folder; empty: the current directory
     char defaultFontName[kPathCapacity];  // font for styles without a font file
     DrawingMode drawingMode;              // compatible unless the host asked for full
+    uint32_t layerZeroId;                 // id of the layer named "0"; 0 when there is none
     int depth;                            // block levels below model space
     int64_t blockWork;                    // spent below model space, against blockWorkLimit
     int64_t blockWorkLimit;               // BlockWorkLimit of the drawing being drawn

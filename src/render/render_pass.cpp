@@ -4,10 +4,13 @@
 // together stop at the block-work budget of the drawing (BlockWorkLimit).
 #include "render/render_pass.h"
 
+#include <cmath>
+
 #include "base/limits.h"
 #include "base/text.h"
 #include "database/vertex_array.h"
 #include "dozevuv/sink.h"
+#include "entities/name_lookup.h"
 #include "render/aci_palette.h"
 #include "render/curve_geometry.h"
 #include "render/entity_geometry.h"
@@ -42,9 +45,15 @@ int64_t BlockWork(const RenderContext& context, const EntityHeader& header, cons
     }
 }
 
-// Draws the entities of the block at blockIndex; BYBLOCK entities take colour. Each level keeps
-// its own header and body copies, since the walk of the enclosing store is still going on.
-void WalkBlock(DrawingDatabase& database, RenderContext& context, int blockIndex, int colour,
+// LAYER flag 70: the layer is frozen.
+constexpr uint8_t kLayerFrozen = 1;
+
+// Draws the entities of the block at blockIndex; BYBLOCK entities take colour. In full mode,
+// entities on layer "0" take layerId, the layer of the reference, for their BYLAYER colour and
+// their visibility, and pass it on to the blocks they reference; a layerId of 0 keeps their
+// own. Each level keeps its own header and body copies, since the walk of the enclosing store
+// is still going on.
+void WalkBlock(DrawingDatabase& database, RenderContext& context, int blockIndex, int colour, uint32_t layerId,
                const BlockTransform& transform) {
     if (blockIndex < 0 || context.depth >= limits::kMaxBlockDepth || context.walking.test(blockIndex) ||
         context.blockWork >= context.blockWorkLimit) {
@@ -62,14 +71,21 @@ void WalkBlock(DrawingDatabase& database, RenderContext& context, int blockIndex
         context.blockWork += BlockWork(context, header, &body);
         if (context.blockWork > context.blockWorkLimit) break;
         if (header.colour == kColourByBlock) header.colour = static_cast<int16_t>(colour);
+        if (context.drawingMode == DrawingMode::kFull && layerId != 0 && context.layerZeroId != 0 &&
+            header.layerId == context.layerZeroId) {
+            header.layerId = layerId;
+        }
         RenderEntity(database, context, header, &body, transform);
     }
     --context.depth;
     context.walking.reset(blockIndex);
 }
 
-void RenderInsert(DrawingDatabase& database, RenderContext& context, int colour, const InsertBody& insert,
-                  const BlockTransform& transform) {
+// A count of the array of an INSERT: less than 1 is one copy.
+int32_t CopyCount(int32_t count) { return count < 1 ? 1 : count; }
+
+void RenderInsert(DrawingDatabase& database, RenderContext& context, int colour, uint32_t layerId,
+                  const InsertBody& insert, const BlockTransform& transform) {
     int index = BlockIndexById(database, insert.blockId);
     // The name is the fallback for an INSERT stored before its block was defined.
     if (index < 0 && TextLength(insert.blockName) < sizeof insert.blockName) {
@@ -77,8 +93,39 @@ void RenderInsert(DrawingDatabase& database, RenderContext& context, int colour,
     }
     if (index < 0) return;
     const BlockRecord& block = database.blocks[index];
-    WalkBlock(database, context, index, colour,
-              ComposeInsert(transform, insert, block.basePoint[0], block.basePoint[1]));
+    if (context.drawingMode != DrawingMode::kFull) {
+        WalkBlock(database, context, index, colour, 0,
+                  ComposeInsert(transform, insert, block.basePoint[0], block.basePoint[1]));
+        return;
+    }
+    // Copy (column c, row r) is the block inserted at insertion + R(rotation) (c dx, r dy): the
+    // spacings run along the INSERT's turned axes and are not scaled by it. The first copy is
+    // the INSERT itself, also when a spacing is not finite. Every later copy costs a unit of
+    // block work, so a huge array of an empty block ends too.
+    double cosine = 1.0;
+    double sine = 0.0;
+    if (insert.rotation != 0.0) {
+        const double theta = insert.rotation * kDegreesToRadians;
+        cosine = std::cos(theta);
+        sine = std::sin(theta);
+    }
+    const int32_t rows = CopyCount(insert.rowCount);
+    const int32_t columns = CopyCount(insert.columnCount);
+    InsertBody copy = insert;
+    for (int32_t row = 0; row < rows; ++row) {
+        for (int32_t column = 0; column < columns; ++column) {
+            if (row != 0 || column != 0) {
+                context.blockWork += 1;
+                if (context.blockWork > context.blockWorkLimit) return;
+                const double dx = column * insert.columnSpacing;
+                const double dy = row * insert.rowSpacing;
+                copy.insertion[0] = insert.insertion[0] + dx * cosine - dy * sine;
+                copy.insertion[1] = insert.insertion[1] + dx * sine + dy * cosine;
+            }
+            WalkBlock(database, context, index, colour, layerId,
+                      ComposeInsert(transform, copy, block.basePoint[0], block.basePoint[1]));
+        }
+    }
 }
 
 void RenderDimension(DrawingDatabase& database, RenderContext& context, int colour, const DimensionBody& dimension,
@@ -92,17 +139,17 @@ void RenderDimension(DrawingDatabase& database, RenderContext& context, int colo
     }
     if (index < 0 && dimension.blockId != 0) index = BlockIndexById(database, dimension.blockId);
     if (index < 0) return;
-    WalkBlock(database, context, index, colour, ComposeDimension(transform, dimension));
+    WalkBlock(database, context, index, colour, 0, ComposeDimension(transform, dimension));
 }
 
 }  // namespace
 
-int ResolveColour(DrawingDatabase& database, const EntityHeader& header) {
+int ResolveColour(DrawingDatabase& database, const EntityHeader& header, DrawingMode mode) {
     int colour = header.colour;
     const LayerRecord* layer = FindLayer(database, header.layerId);
     if (layer == nullptr) {
         if (colour >= kColourByLayer) colour = 0;
-    } else if (layer->colour < 0) {
+    } else if (layer->colour < 0 || (mode == DrawingMode::kFull && (layer->flags & kLayerFrozen) != 0)) {
         return -1;
     } else if (colour == kColourByBlock || colour == kColourByLayer) {
         colour = layer->colour;
@@ -120,7 +167,7 @@ void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeade
         RenderText(database, context, header, *static_cast<const TextBody*>(body), transform);
         return;
     }
-    const int colour = ResolveColour(database, header);
+    const int colour = ResolveColour(database, header, context.drawingMode);
     if (colour < 0) return;
     context.sink->SetColor(AciPalette[static_cast<std::size_t>(colour)]);
     context.sink->SetColorIndex(colour);
@@ -139,7 +186,7 @@ void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeade
             break;
         case kKindMText: RenderMText(database, context, header, *static_cast<const MTextBody*>(body), transform); break;
         case kKindInsert:
-            RenderInsert(database, context, colour, *static_cast<const InsertBody*>(body), transform);
+            RenderInsert(database, context, colour, header.layerId, *static_cast<const InsertBody*>(body), transform);
             break;
         case kKindDimension:
             RenderDimension(database, context, colour, *static_cast<const DimensionBody*>(body), transform);
@@ -169,6 +216,7 @@ void RenderModelSpace(DrawingDatabase& database, RenderContext& context) {
     context.walking.reset();
     context.blockWork = 0;
     context.blockWorkLimit = BlockWorkLimit(database.sourceSize);
+    context.layerZeroId = LayerIdByName(database, "0");
     EntityHeader header;
     EntityBodyBuffer body;
     for (uint32_t id = NavigateEntities(database, nullptr, &header, &body, kNavFirst); id != 0;

@@ -16,8 +16,9 @@ void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeade
                   BlockTransform transform);
 // The work the walks below model space may spend for a drawing read from sourceSize bytes.
 int64_t BlockWorkLimit(uint64_t sourceSize);
-// The colour number of an entity by the layer rule: 0..255, or -1 when its layer is off.
-int ResolveColour(DrawingDatabase& database, const EntityHeader& header);
+// The colour number of an entity by the layer rule: 0..255, or -1 when its layer is off (in
+// full mode also when it is frozen).
+int ResolveColour(DrawingDatabase& database, const EntityHeader& header, DrawingMode mode);
 
 }  // namespace dozevuv
 

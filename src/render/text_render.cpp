@@ -109,7 +109,7 @@ LogFontA ArialLogFont() {
 
 void RenderTextJob(DrawingDatabase& database, RenderContext& context, const EntityHeader& header, const TextJob& job,
                    const BlockTransform& transform) {
-    const int colour = ResolveColour(database, header);
+    const int colour = ResolveColour(database, header, context.drawingMode);
     if (colour < 0) return;
     // Text follows its block like any other geometry: the insertion point takes the whole
     // transform, the baseline turns with the block, and the height follows the y scale. A
