@@ -435,15 +435,16 @@ TEST(BlockWorkLimit, HugeInsertArraysStopAtTheBudget) {
         long lines;  // the trailing model-space LINE included
     } cases[] = {
         {"empty block", "", 1},
-        // Every copy after the first costs itself and its LINE, the first only its LINE: the
-        // budget of the small file draws half as many copies as it has units.
-        {"block of one line", Line(0, 0, 1, 0), static_cast<long>(limits::kMinBlockWork / 2) + 1},
+        // The first copy costs its LINE, each later one itself and its LINE: the copies after
+        // the first fit the rest of the budget; then the first and the trailing LINE.
+        {"block of one line", Line(0, 0, 1, 0),
+         static_cast<long>((limits::kMinBlockWork - 1) / (1 + limits::kBlockCopyWork)) + 2},
     };
     ASSERT_EQ(qvSetDrawingMode(nullptr, QV_DRAW_FULL), QV_OK);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const TempFile file(Drawing(Block("B", c.block), array + after));
-        ASSERT_LT(std::filesystem::file_size(file.path()), static_cast<uintmax_t>(limits::kMinBlockWork));
+        EXPECT_EQ(BlockWorkLimit(std::filesystem::file_size(file.path())), limits::kMinBlockWork);
         CallCounter sink;
         EXPECT_EQ(test::ReadInto(sink, file.path()), QV_OK);
         EXPECT_EQ(sink.lastProgress, 100);

@@ -54,6 +54,9 @@ inline constexpr int64_t kMinBlockWork = int64_t{1} << 24;
 inline constexpr int64_t kBlockWorkPerSourceByte = 256;
 // A character costs as much as this many vertices: its glyph is tens of strokes or outline points.
 inline constexpr int64_t kBlockGlyphWork = 64;
+// Each copy of an INSERT array after the first costs this much besides its entities, so that a
+// huge array of an empty block is bounded too.
+inline constexpr int64_t kBlockCopyWork = 1;
 
 // The fewest bytes a planar vertex takes in a file ("10\n0\n20\n0\n"). The vertex arrays that the
 // count groups of one read allocate hold at most the file's size over this many vertices in all.

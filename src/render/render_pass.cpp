@@ -100,8 +100,8 @@ void RenderInsert(DrawingDatabase& database, RenderContext& context, int colour,
     }
     // Copy (column c, row r) is the block inserted at insertion + R(rotation) (c dx, r dy): the
     // spacings run along the INSERT's turned axes and are not scaled by it. The first copy is
-    // the INSERT itself, also when a spacing is not finite. Every later copy costs a unit of
-    // block work, so a huge array of an empty block ends too.
+    // the INSERT itself, also when a spacing is not finite. Every later copy costs block work of
+    // its own, so a huge array of an empty block ends too.
     double cosine = 1.0;
     double sine = 0.0;
     if (insert.rotation != 0.0) {
@@ -115,7 +115,7 @@ void RenderInsert(DrawingDatabase& database, RenderContext& context, int colour,
     for (int32_t row = 0; row < rows; ++row) {
         for (int32_t column = 0; column < columns; ++column) {
             if (row != 0 || column != 0) {
-                context.blockWork += 1;
+                context.blockWork += limits::kBlockCopyWork;
                 if (context.blockWork > context.blockWorkLimit) return;
                 const double dx = column * insert.columnSpacing;
                 const double dy = row * insert.rowSpacing;
