@@ -375,7 +375,7 @@ TEST(EntityStore, VertexArraysAreCopiedAndOwnedByTheRecord) {
         const PolylineBody polyline{polylineVertices.data(), 2, 1};
         ASSERT_NE(AddEntity(*db, target, header, &polyline), 0u);
         header = Header(kKindLwPolyline);
-        const LwPolylineBody lwpolyline{planarVertices.data(), 3, 1, 0.25};
+        const LwPolylineBody lwpolyline{planarVertices.data(), 3, 1, kPlanarVertices, 0.25};
         ASSERT_NE(AddEntity(*db, target, header, &lwpolyline), 0u);
         header = Header(kKindLeader);
         const LeaderBody leader{planarVertices.data(), 2};
@@ -420,7 +420,7 @@ EntityBodyBuffer BodyWithVertices(uint16_t kind, const void* vertices, uint32_t 
     switch (kind) {
         case kKindPolyline: body.polyline = PolylineBody{static_cast<const PolylineVertex*>(vertices), count, 1}; break;
         case kKindLwPolyline:
-            body.lwpolyline = LwPolylineBody{static_cast<const PlanarVertex*>(vertices), count, 1, 0.5};
+            body.lwpolyline = LwPolylineBody{static_cast<const PlanarVertex*>(vertices), count, 1, kPlanarVertices, 0.5};
             break;
         case kKindLeader: body.leader = LeaderBody{static_cast<const PlanarVertex*>(vertices), count}; break;
         case kKindSpline:

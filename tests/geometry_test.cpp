@@ -53,7 +53,7 @@ std::vector<PlanarVertex> Planar(std::vector<std::vector<double>> points) {
 uint32_t LwPolyline(DrawingBuilder& d, uint32_t block, std::vector<std::vector<double>> points, uint16_t flags,
                     double width) {
     std::vector<PlanarVertex> vertices = Planar(points);
-    LwPolylineBody body{vertices.data(), static_cast<uint32_t>(vertices.size()), flags, width};
+    LwPolylineBody body{vertices.data(), static_cast<uint32_t>(vertices.size()), flags, kPlanarVertices, width};
     return d.Add(block, kKindLwPolyline, body);
 }
 

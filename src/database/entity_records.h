@@ -60,6 +60,23 @@ struct PlanarVertex {
     double y;
 };
 
+// A vertex of an LWPOLYLINE that gives a bulge or a width (groups 42, 40, 41): the segment to
+// the next vertex is an arc of included angle 4 atan(bulge), clockwise when negative, and its
+// band runs from startWidth to endWidth. Only a polyline that has one stores its vertices so.
+struct ShapedVertex {
+    double x;
+    double y;
+    double startWidth;
+    double endWidth;
+    double bulge;
+};
+
+// Which vertex type an LWPOLYLINE body's array holds.
+enum LwVertexShape : uint16_t {
+    kPlanarVertices = 0,  // PlanarVertex: no vertex has a bulge or a width
+    kShapedVertices = 1,  // ShapedVertex
+};
+
 struct LineBody {
     double start[3];
     double end[3];
@@ -181,13 +198,22 @@ struct LeaderBody {
     const Vertex* Vertices() const { return static_cast<const Vertex*>(vertexArray.vertices); }
 };
 
+// vertexShape sits in the bytes that padding took, so shaped vertices cost a body nothing.
 struct LwPolylineBody {
     using Vertex = PlanarVertex;
     VertexArrayHeader vertexArray;
     uint32_t vertexCount;
     uint16_t flags;
+    uint16_t vertexShape;  // LwVertexShape
     double constantWidth;
-    const Vertex* Vertices() const { return static_cast<const Vertex*>(vertexArray.vertices); }
+    // The vertices when vertexShape is kPlanarVertices, else null.
+    const Vertex* Vertices() const {
+        return vertexShape == kPlanarVertices ? static_cast<const Vertex*>(vertexArray.vertices) : nullptr;
+    }
+    // The vertices when vertexShape is kShapedVertices, else null.
+    const ShapedVertex* ShapedVertices() const {
+        return vertexShape == kShapedVertices ? static_cast<const ShapedVertex*>(vertexArray.vertices) : nullptr;
+    }
 };
 
 // SPLINE: its numbers in one array of doubles, in this order: the knotCount knots, then

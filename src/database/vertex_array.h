@@ -35,11 +35,18 @@ VertexArray ArrayOfBody(void* body) {
 
 }  // namespace detail
 
-// The vertex array of a body of kind: POLYLINE, LWPOLYLINE, LEADER and SPLINE own one.
+// The vertex array of a body of kind: POLYLINE, LWPOLYLINE, LEADER and SPLINE own one. An LWPOLYLINE's
+// vertices are PlanarVertex or ShapedVertex, as its vertexShape says.
 inline VertexArray VertexArrayOf(uint16_t kind, void* body) {
     switch (kind) {
         case kKindPolyline: return detail::ArrayOfBody<PolylineBody>(body);
-        case kKindLwPolyline: return detail::ArrayOfBody<LwPolylineBody>(body);
+        case kKindLwPolyline: {
+            VertexArray array = detail::ArrayOfBody<LwPolylineBody>(body);
+            if (static_cast<const LwPolylineBody*>(body)->vertexShape == kShapedVertices) {
+                array.vertexSize = sizeof(ShapedVertex);
+            }
+            return array;
+        }
         case kKindLeader: return detail::ArrayOfBody<LeaderBody>(body);
         case kKindSpline: return detail::ArrayOfBody<SplineBody>(body);
         default: return {nullptr, 0, 0};

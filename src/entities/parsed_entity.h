@@ -45,8 +45,11 @@ struct PolylineRecord {
 };
 
 // The vertices the file gives, whatever the count group says; a vertex given only its x has y 0.
+// When a vertex gives a bulge or a width, all of them are in shapedVertices and vertices is
+// empty; otherwise shapedVertices is.
 struct LwPolylineRecord {
     std::vector<PlanarVertex> vertices;
+    std::vector<ShapedVertex> shapedVertices;
     uint16_t flags;
     double constantWidth;
 };

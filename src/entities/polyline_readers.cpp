@@ -42,6 +42,48 @@ bool ApplyPlanarVertexGroup(const GroupPair& pair, PlanarVertexList& list, std::
     return true;
 }
 
+// Groups 40, 41 and 42 of LWPOLYLINE: the widths and the bulge of the vertex last begun. They
+// are kept apart from the vertices, and only from the first one that is not 0: a polyline
+// without them (most of them) keeps its plain vertices and allocates nothing more. The x and y
+// of the shapes are set when they are joined to the vertices.
+bool ApplyVertexShapeGroup(const GroupPair& pair, const PlanarVertexList& list, std::vector<ShapedVertex>& shapes) {
+    if (pair.code != 40 && pair.code != 41 && pair.code != 42) return false;
+    const double value = ParseReal(pair.value);
+    const std::size_t count = list.vertices.size();
+    if (count == 0 || (value == 0.0 && shapes.size() < count)) return true;
+    if (shapes.size() < count) {
+        try {
+            shapes.resize(count, ShapedVertex{});
+        } catch (const std::bad_alloc&) {
+            return true;
+        }
+    }
+    ShapedVertex& shape = shapes[count - 1];
+    switch (pair.code) {
+        case 40: shape.startWidth = value; break;
+        case 41: shape.endWidth = value; break;
+        default: shape.bulge = value; break;
+    }
+    return true;
+}
+
+// Joins the shapes to the vertices once the entity has ended, or keeps the plain vertices when
+// no vertex gave a shape (or the joined array cannot be had).
+void JoinVertexShapes(LwPolylineRecord& record, std::vector<ShapedVertex>& shapes) {
+    if (shapes.empty()) return;
+    try {
+        shapes.resize(record.vertices.size(), ShapedVertex{});
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    for (std::size_t i = 0; i < record.vertices.size(); ++i) {
+        shapes[i].x = record.vertices[i].x;
+        shapes[i].y = record.vertices[i].y;
+    }
+    record.shapedVertices.swap(shapes);
+    record.vertices = std::vector<PlanarVertex>();
+}
+
 }  // namespace
 
 int ReadPolylineEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
@@ -87,10 +129,14 @@ int ReadLwPolylineEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntity
     LwPolylineRecord& lwpolyline = ResetRecord<LwPolylineRecord>(data);
     entity.kind = kKindLwPolyline;
     PlanarVertexList list{lwpolyline.vertices};
+    std::vector<ShapedVertex> shapes;
     std::size_t index = 0;
-    // Per-vertex widths and bulges (40, 41, 42) and the elevation (38) are not read.
+    // The elevation (38) is not read.
     ReadEntityGroups(reader, [&](const GroupPair& pair) {
-        if (ApplyCommonGroup(pair, entity) || ApplyPlanarVertexGroup(pair, list, index)) return;
+        if (ApplyCommonGroup(pair, entity) || ApplyPlanarVertexGroup(pair, list, index) ||
+            ApplyVertexShapeGroup(pair, list, shapes)) {
+            return;
+        }
         switch (pair.code) {
             case 90: ReserveVertices(reader, pair, list); break;
             case 70: lwpolyline.flags = static_cast<uint16_t>(ParseInt(pair.value)); break;
@@ -99,6 +145,7 @@ int ReadLwPolylineEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntity
         }
     });
     RefundVertices(reader, list);
+    JoinVertexShapes(lwpolyline, shapes);
     return 1;
 }
 

@@ -130,8 +130,14 @@ bool PrepareEntity(const DrawingDatabase& database, const ParsedEntity& entity, 
                 return true;
             } else if constexpr (std::is_same_v<Record, LwPolylineRecord>) {
                 LwPolylineBody& body = Cleared(prepared.body.lwpolyline);
-                body.vertexArray.vertices = record.vertices.data();
-                body.vertexCount = static_cast<uint32_t>(record.vertices.size());
+                if (record.shapedVertices.empty()) {
+                    body.vertexArray.vertices = record.vertices.data();
+                    body.vertexCount = static_cast<uint32_t>(record.vertices.size());
+                } else {
+                    body.vertexArray.vertices = record.shapedVertices.data();
+                    body.vertexCount = static_cast<uint32_t>(record.shapedVertices.size());
+                    body.vertexShape = kShapedVertices;
+                }
                 body.flags = record.flags;
                 body.constantWidth = record.constantWidth;
                 return true;

@@ -104,13 +104,19 @@ void DrawPolylineEntity(RenderContext& context, const PolylineBody& polyline, co
 }
 
 void DrawLwPolylineEntity(RenderContext& context, const LwPolylineBody& polyline, const BlockTransform& t) {
-    const PlanarVertex* vertices = polyline.Vertices();
-    const uint32_t count = vertices != nullptr ? polyline.vertexCount : 0;
+    // Bulges and widths of shaped vertices are not drawn here: only their positions.
+    const PlanarVertex* planar = polyline.Vertices();
+    const ShapedVertex* shaped = polyline.ShapedVertices();
+    const uint32_t count = planar != nullptr || shaped != nullptr ? polyline.vertexCount : 0;
     if (count > kMaxVertices) return;
     int* points = context.points.Reserve(std::size_t{count} + 1);
     if (points == nullptr) return;
     const PointMapper mapper(t, context.unitFactor);
-    for (uint32_t i = 0; i < count; ++i) Put(points, i, mapper.Map(vertices[i].x, vertices[i].y));
+    if (planar != nullptr) {
+        for (uint32_t i = 0; i < count; ++i) Put(points, i, mapper.Map(planar[i].x, planar[i].y));
+    } else {
+        for (uint32_t i = 0; i < count; ++i) Put(points, i, mapper.Map(shaped[i].x, shaped[i].y));
+    }
     int sent = static_cast<int>(count);
     if ((polyline.flags & 1) != 0 && count >= 1) {
         points[2 * sent] = points[0];
