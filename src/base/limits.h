@@ -26,6 +26,9 @@ inline constexpr int64_t kMaxLineEndCrs = 1024;
 // Points of one flattened curve (an arc of a polyline, an ellipse, a spline) in full drawing
 // mode: a finer curve is drawn with this many, further from the true curve than the tolerance.
 inline constexpr int kMaxCurvePoints = 4096;
+// Points the arcs of one polyline add to its vertices in full drawing mode, all its arcs
+// together: past it, each arc takes its share of the bound (at least one chord).
+inline constexpr int64_t kMaxPolylineArcPoints = int64_t{1} << 20;
 
 // Degree of a SPLINE that full drawing mode evaluates; a higher one draws its control polygon.
 // Evaluating a point takes the square of the degree in steps, on a stack array of degree + 1.

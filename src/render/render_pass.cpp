@@ -14,6 +14,7 @@
 #include "render/aci_palette.h"
 #include "render/curve_geometry.h"
 #include "render/entity_geometry.h"
+#include "render/polyline_shapes.h"
 #include "render/text_render.h"
 
 namespace dozevuv {
@@ -177,9 +178,19 @@ void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeade
         case kKindCircle: DrawCircleEntity(context, *static_cast<const CircleBody*>(body), transform); break;
         case kKindArc: DrawArcEntity(context, *static_cast<const ArcBody*>(body), transform); break;
         case kKindSolid: DrawSolidEntity(context, *static_cast<const SolidBody*>(body), transform); break;
-        case kKindPolyline: DrawPolylineEntity(context, *static_cast<const PolylineBody*>(body), transform); break;
+        case kKindPolyline:
+            if (context.drawingMode == DrawingMode::kFull) {
+                DrawFullPolylineEntity(context, *static_cast<const PolylineBody*>(body), transform);
+            } else {
+                DrawPolylineEntity(context, *static_cast<const PolylineBody*>(body), transform);
+            }
+            break;
         case kKindLwPolyline:
-            DrawLwPolylineEntity(context, *static_cast<const LwPolylineBody*>(body), transform);
+            if (context.drawingMode == DrawingMode::kFull) {
+                DrawFullLwPolylineEntity(context, *static_cast<const LwPolylineBody*>(body), transform);
+            } else {
+                DrawLwPolylineEntity(context, *static_cast<const LwPolylineBody*>(body), transform);
+            }
             break;
         case kKindLeader:
             DrawLeaderEntity(context, *static_cast<const LeaderBody*>(body), database.dimArrowSize, transform);

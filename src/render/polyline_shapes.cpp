@@ -1,0 +1,250 @@
+// Bulges and widths of polylines in full drawing mode. Each arc is flattened in the polyline's
+// own coordinates and every point mapped through the transform, so mirrored and unevenly scaled
+// blocks bend and widen it as they do its vertices. Points go through the context's buffer.
+#include "render/polyline_shapes.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstddef>
+
+#include "base/limits.h"
+#include "dozevuv/sink.h"
+#include "render/curve_flattening.h"
+#include "render/entity_geometry.h"
+
+namespace dozevuv {
+namespace {
+
+// POLYLINE flags (group 70): closed, a 3D polyline, a polygon mesh, a polyface mesh. Only 2D
+// polylines have bulges and widths.
+constexpr uint16_t kClosed = 1;
+constexpr uint16_t kNot2D = 8 | 16 | 64;
+// The host counts points in an int; a polyline's points are its vertices, one more to close it
+// and what its arcs add.
+constexpr int64_t kMaxVertices = INT_MAX / 2 - 1 - limits::kMaxPolylineArcPoints;
+
+// The segment from one vertex to the next: straight, or the arc its bulge gives.
+struct SegmentCurve {
+    bool arc = false;
+    double centreX = 0.0;
+    double centreY = 0.0;
+    double radius = 0.0;
+    double startAngle = 0.0;  // radians, of the segment's first vertex seen from the centre
+    double sweep = 0.0;       // radians, negative clockwise
+};
+
+// A bulge of 0, infinite or NaN, a segment of no length and an arc too flat to have a finite
+// centre are straight.
+SegmentCurve CurveOf(const ShapedVertex& from, const ShapedVertex& to) {
+    SegmentCurve curve;
+    const double bulge = from.bulge;
+    if (!std::isfinite(bulge) || bulge == 0.0) return curve;
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    const double chord = std::hypot(dx, dy);
+    if (!(chord > 0.0) || !std::isfinite(chord)) return curve;
+    // The centre lies on the chord's perpendicular bisector, (1/bulge - bulge) / 4 chords to the
+    // left of the direction from -> to; written so that no square of a huge bulge overflows.
+    const double offset = (1.0 / bulge - bulge) / 4.0;
+    const double radius = chord * (1.0 / std::fabs(bulge) + std::fabs(bulge)) / 4.0;
+    const double centreX = (from.x + to.x) / 2.0 - offset * dy;
+    const double centreY = (from.y + to.y) / 2.0 + offset * dx;
+    if (!std::isfinite(centreX) || !std::isfinite(centreY) || !std::isfinite(radius)) return curve;
+    curve.arc = true;
+    curve.centreX = centreX;
+    curve.centreY = centreY;
+    curve.radius = radius;
+    curve.startAngle = std::atan2(from.y - centreY, from.x - centreX);
+    curve.sweep = 4.0 * std::atan(bulge);
+    return curve;
+}
+
+// A width that is not a finite positive number is no width.
+double BandWidth(double width) { return std::isfinite(width) && width > 0.0 ? width : 0.0; }
+
+// A polyline in drawing order: at(i) is vertex i with the bulge and widths of the segment that
+// leaves it (for the last vertex of a closed polyline, the segment back to the first).
+template <typename VertexAt>
+class ShapedPolyline {
+public:
+    ShapedPolyline(RenderContext& context, uint32_t count, bool closed, const VertexAt& at, const BlockTransform& t)
+        : context_(context),
+          count_(count),
+          segments_(closed ? count : count - 1),
+          at_(at),
+          t_(t),
+          mapper_(t, context.unitFactor),
+          hostScale_(context.unitFactor * std::max(std::fabs(t.scaleX), std::fabs(t.scaleY))) {}
+
+    // The centre line, wrapped in SetLineWidth when the whole polyline has one width (a band of
+    // constant width, as group 43 gives), else followed by one filled band per wide segment.
+    void Draw(double constantWidth) {
+        int64_t extra = 0;
+        bool wide = false;
+        bool uniform = true;
+        const double firstWidth = BandWidth(at_(0).startWidth);
+        for (uint32_t s = 0; s < segments_; ++s) {
+            const ShapedVertex vertex = at_(s);
+            extra += WantedChords(s) - 1;
+            const double start = BandWidth(vertex.startWidth);
+            const double end = BandWidth(vertex.endWidth);
+            wide = wide || start > 0.0 || end > 0.0;
+            uniform = uniform && start == firstWidth && end == firstWidth;
+        }
+        arcPoints_ = std::min(extra, limits::kMaxPolylineArcPoints);
+        wantedArcPoints_ = extra;
+        const int sent = SendCentreLine(wide ? (uniform ? firstWidth : 0.0) : constantWidth);
+        int64_t drawn = sent;
+        if (wide && !uniform) {
+            for (uint32_t s = 0; s < segments_; ++s) drawn += SendBand(s);
+        }
+        // The block-work budget counted the vertices before the entity was drawn; its arcs and
+        // bands are counted now, so that a block of bulged polylines spends what it draws.
+        if (context_.depth > 0) context_.blockWork += std::max<int64_t>(0, drawn - count_);
+    }
+
+private:
+    ShapedVertex Next(uint32_t s) const { return at_(s + 1 == count_ ? 0 : s + 1); }
+
+    int64_t WantedChords(uint32_t s) const {
+        const SegmentCurve curve = CurveOf(at_(s), Next(s));
+        return curve.arc ? ArcChords(curve.radius * hostScale_, curve.sweep) : 1;
+    }
+
+    // The chords of segment s: what the tolerance wants, or its share of the polyline's bound.
+    int64_t Chords(uint32_t s) const {
+        const int64_t wanted = WantedChords(s);
+        if (wantedArcPoints_ <= arcPoints_) return wanted;
+        const double share = static_cast<double>(arcPoints_) / static_cast<double>(wantedArcPoints_);
+        return 1 + static_cast<int64_t>(static_cast<double>(wanted - 1) * share);
+    }
+
+    static void Put(int* points, int64_t index, HostPoint p) {
+        points[2 * index] = p.x;
+        points[2 * index + 1] = p.y;
+    }
+
+    // The flattened points of all segments; the last of each is its end vertex itself.
+    int SendCentreLine(double width) {
+        int* points = context_.points.Reserve(static_cast<std::size_t>(count_ + 1 + arcPoints_));
+        if (points == nullptr) return 0;
+        const ShapedVertex first = at_(0);
+        Put(points, 0, mapper_.Map(first.x, first.y));
+        int64_t sent = 1;
+        for (uint32_t s = 0; s < segments_; ++s) {
+            const ShapedVertex to = Next(s);
+            const SegmentCurve curve = CurveOf(at_(s), to);
+            const int64_t chords = curve.arc ? Chords(s) : 1;
+            for (int64_t k = 1; k < chords; ++k) {
+                const double angle =
+                    curve.startAngle + curve.sweep * static_cast<double>(k) / static_cast<double>(chords);
+                Put(points, sent++,
+                    mapper_.Map(curve.centreX + curve.radius * std::cos(angle),
+                                curve.centreY + curve.radius * std::sin(angle)));
+            }
+            Put(points, sent++, mapper_.Map(to.x, to.y));
+        }
+        IReaderSink& sink = *context_.sink;
+        if (width != 0.0) {
+            sink.SetLineWidth(MapLength(t_, context_.unitFactor, width));
+            sink.DrawPolyline(static_cast<int>(sent), points);
+            sink.SetLineWidth(0);
+        } else {
+            sink.DrawPolyline(static_cast<int>(sent), points);
+        }
+        return static_cast<int>(sent);
+    }
+
+    // The outline of segment s's band, tapering from its start width to its end width and
+    // following its arc: the left edge forward, the right edge back. The points it sent.
+    int SendBand(uint32_t s) {
+        const ShapedVertex from = at_(s);
+        const ShapedVertex to = Next(s);
+        const double startWidth = BandWidth(from.startWidth);
+        const double endWidth = BandWidth(from.endWidth);
+        if (startWidth == 0.0 && endWidth == 0.0) return 0;
+        const SegmentCurve curve = CurveOf(from, to);
+        const double dx = to.x - from.x;
+        const double dy = to.y - from.y;
+        const double length = std::hypot(dx, dy);
+        // A segment of no length has no direction to widen across.
+        if (!curve.arc && !(length > 0.0 && std::isfinite(length))) return 0;
+        const int64_t chords = curve.arc ? Chords(s) : 1;
+        const int64_t corners = 2 * (chords + 1);
+        int* points = context_.points.Reserve(static_cast<std::size_t>(corners));
+        if (points == nullptr) return 0;
+        for (int64_t k = 0; k <= chords; ++k) {
+            const double along = static_cast<double>(k) / static_cast<double>(chords);
+            double x = k == chords ? to.x : from.x;
+            double y = k == chords ? to.y : from.y;
+            // Across the segment: the left normal of a straight one, the radius of an arc
+            // (outward, which is the left side of a clockwise arc).
+            double acrossX = -dy / length;
+            double acrossY = dx / length;
+            if (curve.arc) {
+                const double angle = curve.startAngle + curve.sweep * along;
+                acrossX = std::cos(angle);
+                acrossY = std::sin(angle);
+                if (k != 0 && k != chords) {
+                    x = curve.centreX + curve.radius * acrossX;
+                    y = curve.centreY + curve.radius * acrossY;
+                }
+            }
+            const double half = (startWidth + (endWidth - startWidth) * along) / 2.0;
+            Put(points, k, mapper_.Map(x + acrossX * half, y + acrossY * half));
+            Put(points, corners - 1 - k, mapper_.Map(x - acrossX * half, y - acrossY * half));
+        }
+        context_.sink->DrawPolygon(static_cast<int>(corners), points);
+        return static_cast<int>(corners);
+    }
+
+    RenderContext& context_;
+    uint32_t count_;
+    uint32_t segments_;
+    const VertexAt& at_;
+    const BlockTransform& t_;
+    PointMapper mapper_;
+    double hostScale_;  // host units per drawing unit along the transform's longer axis
+    int64_t arcPoints_ = 0;
+    int64_t wantedArcPoints_ = 0;
+};
+
+template <typename VertexAt>
+void DrawShaped(RenderContext& context, uint32_t count, bool closed, double constantWidth, const VertexAt& at,
+                const BlockTransform& t) {
+    ShapedPolyline<VertexAt>(context, count, closed, at, t).Draw(constantWidth);
+}
+
+}  // namespace
+
+void DrawFullPolylineEntity(RenderContext& context, const PolylineBody& polyline, const BlockTransform& t) {
+    const PolylineVertex* vertices = polyline.Vertices();
+    const uint32_t count = vertices != nullptr ? polyline.vertexCount : 0;
+    if ((polyline.flags & kNot2D) != 0 || count < 2 || count > kMaxVertices) {
+        DrawPolylineEntity(context, polyline, t);
+        return;
+    }
+    // The vertices are stored last first and drawn in that order, as in compatible mode: the
+    // segment from stored vertex i to i + 1 is the file's segment from i + 1 to i run
+    // backwards, so it takes vertex i + 1's bulge turned round and its widths swapped.
+    const auto at = [vertices, count](uint32_t i) {
+        const PolylineVertex& next = vertices[i + 1 == count ? 0 : i + 1];
+        return ShapedVertex{vertices[i].position[0], vertices[i].position[1], next.endWidth, next.startWidth,
+                            -next.bulge};
+    };
+    DrawShaped(context, count, (polyline.flags & kClosed) != 0, 0.0, at, t);
+}
+
+void DrawFullLwPolylineEntity(RenderContext& context, const LwPolylineBody& polyline, const BlockTransform& t) {
+    const ShapedVertex* vertices = polyline.ShapedVertices();
+    const uint32_t count = vertices != nullptr ? polyline.vertexCount : 0;
+    if (count == 0 || count > kMaxVertices) {
+        DrawLwPolylineEntity(context, polyline, t);
+        return;
+    }
+    const auto at = [vertices](uint32_t i) { return vertices[i]; };
+    DrawShaped(context, count, (polyline.flags & kClosed) != 0, polyline.constantWidth, at, t);
+}
+
+}  // namespace dozevuv
