@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "database/drawing_database.h"
+#include "database/vertex_array.h"
 #include "dozevuv/dozevuv.h"
 #include "read_database.h"
 #include "reader/reader_context.h"
@@ -170,6 +171,71 @@ TEST(Storage, MTextJoinsItsChunksAndCutsTheWhole) {
         ASSERT_EQ(stored.size(), 1u);
         EXPECT_EQ(std::string(stored[0].body.mtext.text), c.expected);
         EXPECT_EQ(stored[0].body.mtext.height, 2.5);
+    }
+}
+
+// An LWPOLYLINE keeps plain vertices unless one gives a bulge or a width that is not 0; then
+// every vertex keeps its shape, and the groups belong to the vertex they follow.
+TEST(Storage, LwPolylineKeepsShapesOnlyWhenAVertexHasOne) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> groups;  // after the LWPOLYLINE's group 0
+        uint16_t shape;
+        std::vector<ShapedVertex> expected;  // x, y and, when shaped, the widths and bulge
+    };
+    const std::vector<Case> cases = {
+        {"no shape groups",
+         {"10", "1", "20", "2", "10", "3", "20", "4"},
+         kPlanarVertices,
+         {{1, 2, 0, 0, 0}, {3, 4, 0, 0, 0}}},
+        {"zero shape groups",
+         {"10", "1", "20", "2", "40", "0", "41", "0", "42", "0", "10", "3", "20", "4", "42", "0"},
+         kPlanarVertices,
+         {{1, 2, 0, 0, 0}, {3, 4, 0, 0, 0}}},
+        {"a bulge on the second vertex",
+         {"10", "1", "20", "2", "10", "3", "20", "4", "42", "-0.5", "10", "5", "20", "6"},
+         kShapedVertices,
+         {{1, 2, 0, 0, 0}, {3, 4, 0, 0, -0.5}, {5, 6, 0, 0, 0}}},
+        {"widths and a bulge of the first vertex",
+         {"10", "1", "20", "2", "40", "0.25", "41", "0.75", "42", "1", "10", "3", "20", "4"},
+         kShapedVertices,
+         {{1, 2, 0.25, 0.75, 1}, {3, 4, 0, 0, 0}}},
+        {"a shape group before any vertex is dropped",
+         {"42", "1", "10", "1", "20", "2", "10", "3", "20", "4"},
+         kPlanarVertices,
+         {{1, 2, 0, 0, 0}, {3, 4, 0, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string entity = Dxf({"0", "LWPOLYLINE"});
+        for (std::size_t i = 0; i + 1 < c.groups.size(); i += 2) entity += Dxf({c.groups[i], c.groups[i + 1]});
+        DatabaseHandle database = ReadDrawing(Section("ENTITIES", entity));
+        const std::vector<Stored> stored = EntitiesOf(*database);
+        ASSERT_EQ(stored.size(), 1u);
+        const LwPolylineBody& body = stored[0].body.lwpolyline;
+        ASSERT_EQ(body.vertexCount, c.expected.size());
+        EXPECT_EQ(body.vertexShape, c.shape);
+        const ConstVertexArray array = VertexArrayOf(kKindLwPolyline, static_cast<const void*>(&body));
+        EXPECT_EQ(array.vertexSize, c.shape == kShapedVertices ? sizeof(ShapedVertex) : sizeof(PlanarVertex));
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            SCOPED_TRACE(i);
+            const ShapedVertex& want = c.expected[i];
+            if (c.shape == kPlanarVertices) {
+                ASSERT_NE(body.Vertices(), nullptr);
+                EXPECT_EQ(body.ShapedVertices(), nullptr);
+                EXPECT_EQ(body.Vertices()[i].x, want.x);
+                EXPECT_EQ(body.Vertices()[i].y, want.y);
+                continue;
+            }
+            ASSERT_NE(body.ShapedVertices(), nullptr);
+            EXPECT_EQ(body.Vertices(), nullptr);
+            const ShapedVertex& got = body.ShapedVertices()[i];
+            EXPECT_EQ(got.x, want.x);
+            EXPECT_EQ(got.y, want.y);
+            EXPECT_EQ(got.startWidth, want.startWidth);
+            EXPECT_EQ(got.endWidth, want.endWidth);
+            EXPECT_EQ(got.bulge, want.bulge);
+        }
     }
 }
 
