@@ -294,6 +294,24 @@ TEST(EntityReader, PolylineVerticesAreReversedWithTheirOwnValues) {
     EXPECT_EQ(reading.entity.kind, kKindLine);
 }
 
+// The widths of the POLYLINE are the defaults of each VERTEX: a vertex's own 40 or 41 replaces
+// only its own side.
+TEST(EntityReader, PolylineDefaultWidthsApplyToVerticesWithoutTheirOwn) {
+    EntityReading reading(Dxf({"0",  "POLYLINE", "66", "1", "40", "0.5",    "41", "0.75",  "0", "VERTEX",
+                               "10", "0",        "40", "1", "0",  "VERTEX", "10", "1",     "0", "VERTEX",
+                               "10", "2",        "41", "0", "0",  "SEQEND", "0",  "ENDSEC"}));
+    ASSERT_EQ(reading.Next(), 1);
+    const auto& polyline = std::get<PolylineRecord>(reading.data);
+    ASSERT_EQ(polyline.vertices.size(), 3u);
+    const double expected[3][3] = {{2, 0.5, 0.0}, {1, 0.5, 0.75}, {0, 1.0, 0.75}};  // x, start, end
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(polyline.vertices[i].position[0], expected[i][0]);
+        EXPECT_EQ(polyline.vertices[i].startWidth, expected[i][1]);
+        EXPECT_EQ(polyline.vertices[i].endWidth, expected[i][2]);
+    }
+}
+
 TEST(EntityReader, LongPolylineKeepsEveryVertex) {
     std::string text = Dxf({"0", "POLYLINE"});
     constexpr int kVertices = 20000;

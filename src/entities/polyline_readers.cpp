@@ -89,10 +89,18 @@ void JoinVertexShapes(LwPolylineRecord& record, std::vector<ShapedVertex>& shape
 int ReadPolylineEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
     PolylineRecord& polyline = ResetRecord<PolylineRecord>(data);
     entity.kind = kKindPolyline;
-    // The polyline's own point and default widths (10 to 41) and mesh counts are not read.
+    // The polyline's own point (10 to 30) and mesh counts are not read. Its default widths are
+    // those of every vertex that gives none of its own.
+    double defaultStartWidth = 0.0;
+    double defaultEndWidth = 0.0;
     ReadEntityGroups(reader, [&](const GroupPair& pair) {
         if (ApplyCommonGroup(pair, entity)) return;
-        if (pair.code == 70) polyline.flags = static_cast<uint16_t>(ParseInt(pair.value));
+        switch (pair.code) {
+            case 70: polyline.flags = static_cast<uint16_t>(ParseInt(pair.value)); break;
+            case 40: defaultStartWidth = ParseReal(pair.value); break;
+            case 41: defaultEndWidth = ParseReal(pair.value); break;
+            default: break;
+        }
     });
 
     // Each VERTEX takes file bytes, so the list is bounded by the file; the layer and colour of
@@ -102,6 +110,8 @@ int ReadPolylineEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityDa
     const GroupPair& pair = reader.currentPair;
     while (pair.code == 0 && std::strcmp(pair.value, "VERTEX") == 0) {
         PolylineVertex vertex{};
+        vertex.startWidth = defaultStartWidth;
+        vertex.endWidth = defaultEndWidth;
         int vertexFlags = 0;
         ReadEntityGroups(reader, [&](const GroupPair& group) {
             if (ApplyPointGroup(group, 10, vertex.position)) return;
