@@ -390,6 +390,52 @@ TEST(FullPolyline, ArcPointsOfOnePolylineAreBounded) {
     EXPECT_EQ(atVertices, std::size_t{kVertices} - 1);
 }
 
+// Counts the polylines and their points, for drawings too large to record call by call.
+class CountingSink : public IReaderSink {
+public:
+    void DOZEVUV_CALL DrawPolyline(int count, const int*) override {
+        ++polylines;
+        points += count;
+    }
+    int64_t polylines = 0;
+    int64_t points = 0;
+};
+
+// A block of one near-full circle (about 70 chords) reached a million times through fanned-out
+// references: the arcs' points are spent against the block-work budget, which then ends the walk.
+TEST(FullPolyline, ArcPointsInBlocksSpendTheBlockWorkBudget) {
+    const std::string arc = Dxf({"0", "BLOCK", "8", "0", "2", "A", "70", "0", "10", "0", "20", "0"}) +
+                            LwPolyline({{0, 0, 100.0}, {1, 0}}) + Dxf({"0", "ENDBLK"});
+    std::string blocks = arc;
+    const char* names[] = {"A", "B", "C", "D"};
+    for (int level = 1; level < 4; ++level) {
+        blocks += Dxf({"0", "BLOCK", "8", "0", "2", names[level], "70", "0", "10", "0", "20", "0"});
+        for (int i = 0; i < 100; ++i)
+            blocks += Dxf({"0", "INSERT", "8", "0", "2", names[level - 1], "10", "0", "20", "0"});
+        blocks += Dxf({"0", "ENDBLK"});
+    }
+    const TempFile file(Section("BLOCKS", blocks) +
+                        Section("ENTITIES", Dxf({"0", "INSERT", "8", "0", "2", "D", "10", "0", "20", "0"})) +
+                        Dxf({"0", "EOF"}));
+    for (const int mode : {QV_DRAW_COMPATIBLE, QV_DRAW_FULL}) {
+        SCOPED_TRACE(mode);
+        CountingSink sink;
+        ReaderContext* context = nullptr;
+        ASSERT_EQ(qvInitReader(&context, &sink), QV_OK);
+        EXPECT_EQ(qvSetDrawingMode(nullptr, mode), QV_OK);
+        EXPECT_EQ(qvReadFile(context, file.c_str()), QV_OK);
+        EXPECT_EQ(qvSetDrawingMode(nullptr, QV_DRAW_COMPATIBLE), QV_OK);
+        EXPECT_EQ(qvTerminateReader(context), QV_OK);
+        if (mode == QV_DRAW_COMPATIBLE) {
+            EXPECT_EQ(sink.polylines, 1000000);  // two points each: within the budget
+            continue;
+        }
+        EXPECT_GT(sink.points, 2 * sink.polylines) << "the arcs are drawn";
+        EXPECT_LT(sink.polylines, 1000000);
+        EXPECT_LE(sink.points, limits::kMinBlockWork + limits::kMaxCurvePoints);
+    }
+}
+
 TEST(FullPolyline, CompatibleModeDrawsOnlyTheVertices) {
     const std::vector<Vertex> vertices = {{0, 0, 1.0, 0.2, 0.6}, {2, 0, -0.5, 0.5, 0.5}, {2, 2}};
     for (const bool lightweight : {true, false}) {
