@@ -56,17 +56,22 @@ std::string Number(double value) {
     return out.str();
 }
 
-// The host calls of the ENTITIES text (and BLOCKS text) read in the given mode.
-std::vector<Call> Read(const std::string& entities, int mode = QV_DRAW_FULL, const std::string& blocks = {}) {
-    const TempFile file((blocks.empty() ? std::string() : Section("BLOCKS", blocks)) + Section("ENTITIES", entities) +
-                        Dxf({"0", "EOF"}));
-    ShapeSink sink;
+// Reads the file into sink in the given mode, then restores the default mode.
+void ReadInMode(const TempFile& file, IReaderSink& sink, int mode) {
     ReaderContext* context = nullptr;
     EXPECT_EQ(qvInitReader(&context, &sink), QV_OK);
     EXPECT_EQ(qvSetDrawingMode(nullptr, mode), QV_OK);
     EXPECT_EQ(qvReadFile(context, file.c_str()), QV_OK);
     EXPECT_EQ(qvSetDrawingMode(nullptr, QV_DRAW_COMPATIBLE), QV_OK);
     EXPECT_EQ(qvTerminateReader(context), QV_OK);
+}
+
+// The host calls of the ENTITIES text (and BLOCKS text) read in the given mode.
+std::vector<Call> Read(const std::string& entities, int mode = QV_DRAW_FULL, const std::string& blocks = {}) {
+    const TempFile file((blocks.empty() ? std::string() : Section("BLOCKS", blocks)) + Section("ENTITIES", entities) +
+                        Dxf({"0", "EOF"}));
+    ShapeSink sink;
+    ReadInMode(file, sink, mode);
     return sink.calls;
 }
 
@@ -420,12 +425,7 @@ TEST(FullPolyline, ArcPointsInBlocksSpendTheBlockWorkBudget) {
     for (const int mode : {QV_DRAW_COMPATIBLE, QV_DRAW_FULL}) {
         SCOPED_TRACE(mode);
         CountingSink sink;
-        ReaderContext* context = nullptr;
-        ASSERT_EQ(qvInitReader(&context, &sink), QV_OK);
-        EXPECT_EQ(qvSetDrawingMode(nullptr, mode), QV_OK);
-        EXPECT_EQ(qvReadFile(context, file.c_str()), QV_OK);
-        EXPECT_EQ(qvSetDrawingMode(nullptr, QV_DRAW_COMPATIBLE), QV_OK);
-        EXPECT_EQ(qvTerminateReader(context), QV_OK);
+        ReadInMode(file, sink, mode);
         if (mode == QV_DRAW_COMPATIBLE) {
             EXPECT_EQ(sink.polylines, 1000000);  // two points each: within the budget
             continue;
