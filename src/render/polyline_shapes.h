@@ -1,5 +1,8 @@
 // Full drawing mode's POLYLINE and LWPOLYLINE: bulged segments flattened into the polyline's own
-// points (one DrawPolyline call still), and widths that change along it drawn as filled bands.
+// points (one DrawPolyline call still). Widths: a polyline whose segments all have one width,
+// per vertex or as LWPOLYLINE's constant width (43, used only when no vertex gives a width), is a
+// band of constant width, drawn with SetLineWidth around its line; widths that change along it
+// are its line followed by one filled polygon per segment that has a width, tapering along it.
 #ifndef DOZEVUV_RENDER_POLYLINE_SHAPES_H
 #define DOZEVUV_RENDER_POLYLINE_SHAPES_H
 
