@@ -35,8 +35,8 @@ VertexArray ArrayOfBody(void* body) {
 
 }  // namespace detail
 
-// The vertex array of a body of kind: POLYLINE, LWPOLYLINE, LEADER and SPLINE own one. An LWPOLYLINE's
-// vertices are PlanarVertex or ShapedVertex, as its vertexShape says.
+// The vertex array of a body of kind: POLYLINE, LWPOLYLINE, LEADER and SPLINE own one. An
+// LWPOLYLINE's vertices are PlanarVertex or ShapedVertex, as its vertexShape says.
 inline VertexArray VertexArrayOf(uint16_t kind, void* body) {
     switch (kind) {
         case kKindPolyline: return detail::ArrayOfBody<PolylineBody>(body);
