@@ -42,19 +42,21 @@ private:
     TempFile file_;
 };
 
-const char* const kReadKinds[] = {"ARC",   "CIRCLE", "DIMENSION", "ELLIPSE",    "INSERT", "LINE",  "POLYLINE",
-                                  "POINT", "SOLID",  "TEXT",      "LWPOLYLINE", "LEADER", "HATCH", "MTEXT"};
+const char* const kReadKinds[] = {"ARC",      "CIRCLE", "DIMENSION", "ELLIPSE", "INSERT",     "LINE",
+                                  "POLYLINE", "POINT",  "SOLID",     "TEXT",    "LWPOLYLINE", "LEADER",
+                                  "HATCH",    "MTEXT",  "TRACE",     "3DFACE",  "XLINE",      "RAY"};
 
 TEST(EntityReader, EveryKindWithoutGroupsHasItsDefaultsAndEndsTheSection) {
     struct Case {
         const char* name;
         uint16_t kind;
     };
-    const Case cases[] = {
-        {"ARC", kKindArc},       {"CIRCLE", kKindCircle}, {"DIMENSION", kKindDimension},   {"ELLIPSE", kKindEllipse},
-        {"INSERT", kKindInsert}, {"LINE", kKindLine},     {"POLYLINE", kKindPolyline},     {"POINT", kKindPoint},
-        {"SOLID", kKindSolid},   {"TEXT", kKindText},     {"LWPOLYLINE", kKindLwPolyline}, {"LEADER", kKindLeader},
-        {"HATCH", kKindHatch},   {"MTEXT", kKindMText}};
+    const Case cases[] = {{"ARC", kKindArc},           {"CIRCLE", kKindCircle},         {"DIMENSION", kKindDimension},
+                          {"ELLIPSE", kKindEllipse},   {"INSERT", kKindInsert},         {"LINE", kKindLine},
+                          {"POLYLINE", kKindPolyline}, {"POINT", kKindPoint},           {"SOLID", kKindSolid},
+                          {"TEXT", kKindText},         {"LWPOLYLINE", kKindLwPolyline}, {"LEADER", kKindLeader},
+                          {"HATCH", kKindHatch},       {"MTEXT", kKindMText},           {"TRACE", kKindTrace},
+                          {"3DFACE", kKindFace},       {"XLINE", kKindXLine},           {"RAY", kKindRay}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EntityReading reading(Dxf({"0", c.name, "0", "ENDSEC", "0", "SECTION"}));
@@ -188,6 +190,39 @@ TEST(EntityReader, GeometricRecords) {
     const auto& point = std::get<PointBody>(reading.data);
     EXPECT_EQ(point.position[0], 9.0);
     EXPECT_EQ(point.position[2], 8.0);
+}
+
+TEST(EntityReader, TraceFaceXLineAndRayKeepTheirGroups) {
+    EntityReading reading(
+        Dxf({"0",  "TRACE", "8",  "t",   "10", "1",  "20", "2",      "11", "3",  "21", "4",     "12", "5",
+             "22", "6",     "13", "7",   "23", "8",  "0",  "3DFACE", "70", "5",  "10", "1",     "11", "2",
+             "12", "3",     "13", "4",   "33", "9",  "0",  "XLINE",  "10", "1",  "20", "2",     "11", "0.6",
+             "21", "0.8",   "0",  "RAY", "10", "-1", "11", "0",      "21", "-1", "0",  "ENDSEC"}));
+    ASSERT_EQ(reading.Next(), 1);
+    EXPECT_EQ(reading.entity.kind, kKindTrace);
+    EXPECT_STREQ(reading.entity.layerName, "t");
+    const auto& trace = std::get<SolidBody>(reading.data);
+    for (int corner = 0; corner < 4; ++corner) {
+        EXPECT_EQ(trace.corners[corner][0], 2 * corner + 1.0);
+        EXPECT_EQ(trace.corners[corner][1], 2 * corner + 2.0);
+    }
+    ASSERT_EQ(reading.Next(), 1);
+    EXPECT_EQ(reading.entity.kind, kKindFace);
+    const auto& face = std::get<FaceBody>(reading.data);
+    EXPECT_EQ(face.invisibleEdges, 5);
+    EXPECT_EQ(face.corners[3][0], 4.0);
+    EXPECT_EQ(face.corners[3][2], 9.0);
+    ASSERT_EQ(reading.Next(), 1);
+    EXPECT_EQ(reading.entity.kind, kKindXLine);
+    const auto& xline = std::get<RayBody>(reading.data);
+    EXPECT_EQ(xline.base[1], 2.0);
+    EXPECT_EQ(xline.direction[0], 0.6);
+    EXPECT_EQ(xline.direction[1], 0.8);
+    ASSERT_EQ(reading.Next(), 1);
+    EXPECT_EQ(reading.entity.kind, kKindRay);
+    const auto& ray = std::get<RayBody>(reading.data);
+    EXPECT_EQ(ray.base[0], -1.0);
+    EXPECT_EQ(ray.direction[1], -1.0);
 }
 
 // Damaged code lines at the ends of the int range are unknown groups, not coordinates (and
@@ -468,22 +503,22 @@ TEST(EntityReader, HatchIsConsumedWhole) {
 
 TEST(EntityReader, UnreadKindsAreSkipped) {
     {
-        EntityReading reading(Dxf({"0", "3DFACE", "10", "1", "0", "line", "10", "2", "0", "VIEWPORT", "0", "LINE", "10",
-                                   "3", "0", "ENDSEC"}));
+        EntityReading reading(Dxf({"0", "3DSOLID", "10", "1", "0", "line", "10", "2", "0", "VIEWPORT", "0", "LINE",
+                                   "10", "3", "0", "ENDSEC"}));
         ASSERT_EQ(reading.Next(), 1);
         EXPECT_EQ(reading.entity.kind, kKindLine);
         EXPECT_EQ(std::get<LineBody>(reading.data).start[0], 3.0);
         EXPECT_EQ(reading.reader->sectionState, kSectionNone);
     }
     {
-        EntityReading reading(Dxf({"0", "3DFACE", "10", "1", "0", "ENDSEC", "0", "SECTION"}));
+        EntityReading reading(Dxf({"0", "3DSOLID", "10", "1", "0", "ENDSEC", "0", "SECTION"}));
         EXPECT_EQ(reading.Next(), 0);
         EXPECT_EQ(reading.reader->sectionState, kSectionNone);
         EXPECT_EQ(reading.NextPairValue(), "0 SECTION");
     }
     {
         // The file ends inside an unread entity.
-        EntityReading reading(Dxf({"0", "3DFACE", "10", "1"}));
+        EntityReading reading(Dxf({"0", "3DSOLID", "10", "1"}));
         EXPECT_EQ(reading.Next(), 0);
         EXPECT_EQ(reading.Next(), 0);
     }

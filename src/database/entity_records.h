@@ -18,14 +18,18 @@ enum EntityKind : uint16_t {
     kKindText = 7,
     kKindArc = 8,
     kKindSolid = 11,
+    kKindTrace = 12,  // stored as a SolidBody
     kKindInsert = 14,
     kKindPolyline = 19,
+    kKindFace = 22,  // 3DFACE
     kKindDimension = 23,
     kKindMText = 28,
     kKindLeader = 29,
     kKindLwPolyline = 37,
-    kKindSpline = 44,
     kKindHatch = 38,  // parsed only, never stored
+    kKindXLine = 40,
+    kKindRay = 41,
+    kKindSpline = 44,
 };
 
 // Colour numbers with a meaning of their own.
@@ -108,6 +112,19 @@ struct ArcBody {
 
 struct SolidBody {
     double corners[4][3];
+};
+
+// 3DFACE: corners in file order; bit n of invisibleEdges (group 70) hides the edge from corner
+// n + 1 to the next.
+struct FaceBody {
+    double corners[4][3];
+    uint16_t invisibleEdges;
+};
+
+// XLINE (infinite both ways) and RAY (from base along direction).
+struct RayBody {
+    double base[3];
+    double direction[3];
 };
 
 inline constexpr int kTextCapacity = 2048;
@@ -248,6 +265,8 @@ union EntityBodyBuffer {
     EllipseBody ellipse;
     ArcBody arc;
     SolidBody solid;
+    FaceBody face;
+    RayBody ray;
     TextBody text;
     InsertBody insert;
     PolylineBody polyline;

@@ -108,7 +108,11 @@ uint16_t BodyLength(uint16_t kind) {
         case kKindEllipse: return sizeof(EllipseBody);
         case kKindText: return sizeof(TextBody);
         case kKindArc: return sizeof(ArcBody);
-        case kKindSolid: return sizeof(SolidBody);
+        case kKindSolid:
+        case kKindTrace: return sizeof(SolidBody);
+        case kKindFace: return sizeof(FaceBody);
+        case kKindXLine:
+        case kKindRay: return sizeof(RayBody);
         case kKindInsert: return sizeof(InsertBody);
         case kKindPolyline: return sizeof(PolylineBody);
         case kKindDimension: return sizeof(DimensionBody);

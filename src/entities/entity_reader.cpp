@@ -22,6 +22,8 @@ constexpr KindEntry kKindReaders[] = {
     {"POLYLINE", ReadPolylineEntity}, {"POINT", ReadPointEntity},           {"SOLID", ReadSolidEntity},
     {"TEXT", ReadTextEntity},         {"LWPOLYLINE", ReadLwPolylineEntity}, {"LEADER", ReadLeaderEntity},
     {"HATCH", ReadHatchEntity},       {"MTEXT", ReadMTextEntity},           {"SPLINE", ReadSplineEntity, true},
+    {"TRACE", ReadTraceEntity, true}, {"3DFACE", ReadFaceEntity, true},     {"XLINE", ReadXLineEntity, true},
+    {"RAY", ReadRayEntity, true},
 };
 
 // Every entity passes these comparisons; the first bytes decide most of them without a call.

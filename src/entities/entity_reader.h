@@ -79,6 +79,10 @@ int ReadCircleEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData
 int ReadArcEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data);
 int ReadEllipseEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data);
 int ReadSolidEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data);
+int ReadTraceEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data);
+int ReadFaceEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data);
+int ReadXLineEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data);
+int ReadRayEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data);
 int ReadInsertEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data);
 int ReadHatchEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data);
 int ReadPolylineEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data);

@@ -4,6 +4,27 @@
 #include "entities/entity_reader.h"
 
 namespace dozevuv {
+namespace {
+
+// The four corners of SOLID, TRACE and 3DFACE: groups 10 to 13 and their y and z codes.
+bool ApplyCornerGroup(const GroupPair& pair, double (&corners)[4][3]) {
+    for (int corner = 0; corner < 4; ++corner) {
+        if (ApplyPointGroup(pair, 10 + corner, corners[corner])) return true;
+    }
+    return false;
+}
+
+int ReadRayGroups(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data, uint16_t kind) {
+    RayBody& ray = ResetRecord<RayBody>(data);
+    entity.kind = kind;
+    ReadEntityGroups(reader, [&](const GroupPair& pair) {
+        if (ApplyCommonGroup(pair, entity) || ApplyPointGroup(pair, 10, ray.base)) return;
+        ApplyPointGroup(pair, 11, ray.direction);
+    });
+    return 1;
+}
+
+}  // namespace
 
 int ReadLineEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
     LineBody& line = ResetRecord<LineBody>(data);
@@ -74,11 +95,35 @@ int ReadSolidEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData&
     entity.kind = kKindSolid;
     ReadEntityGroups(reader, [&](const GroupPair& pair) {
         if (ApplyCommonGroup(pair, entity)) return;
-        for (int corner = 0; corner < 4; ++corner) {
-            if (ApplyPointGroup(pair, 10 + corner, solid.corners[corner])) return;
-        }
+        ApplyCornerGroup(pair, solid.corners);
     });
     return 1;
+}
+
+// TRACE has the groups and corner order of SOLID; only its kind differs.
+int ReadTraceEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
+    ReadSolidEntity(reader, entity, data);
+    entity.kind = kKindTrace;
+    return 1;
+}
+
+int ReadFaceEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
+    FaceBody& face = ResetRecord<FaceBody>(data);
+    entity.kind = kKindFace;
+    ReadEntityGroups(reader, [&](const GroupPair& pair) {
+        if (ApplyCommonGroup(pair, entity)) return;
+        if (ApplyCornerGroup(pair, face.corners)) return;
+        if (pair.code == 70) face.invisibleEdges = static_cast<uint16_t>(ParseInt(pair.value));
+    });
+    return 1;
+}
+
+int ReadXLineEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
+    return ReadRayGroups(reader, entity, data, kKindXLine);
+}
+
+int ReadRayEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
+    return ReadRayGroups(reader, entity, data, kKindRay);
 }
 
 int ReadInsertEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {

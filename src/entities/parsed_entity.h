@@ -108,8 +108,8 @@ struct DimensionRecord {
 
 // The record of the entity just read; the alternative matches ParsedEntity::kind.
 using ParsedEntityData = std::variant<std::monostate, LineBody, PointBody, CircleBody, ArcBody, EllipseBody, SolidBody,
-                                      InsertRecord, HatchRecord, PolylineRecord, LwPolylineRecord, LeaderRecord,
-                                      SplineRecord, TextRecord, MTextRecord, DimensionRecord>;
+                                      FaceBody, RayBody, InsertRecord, HatchRecord, PolylineRecord, LwPolylineRecord,
+                                      LeaderRecord, SplineRecord, TextRecord, MTextRecord, DimensionRecord>;
 
 }  // namespace dozevuv
 

@@ -66,7 +66,8 @@ bool PrepareEntity(const DrawingDatabase& database, const ParsedEntity& entity, 
             using Record = std::decay_t<decltype(record)>;
             if constexpr (std::is_same_v<Record, LineBody> || std::is_same_v<Record, PointBody> ||
                           std::is_same_v<Record, CircleBody> || std::is_same_v<Record, ArcBody> ||
-                          std::is_same_v<Record, EllipseBody> || std::is_same_v<Record, SolidBody>) {
+                          std::is_same_v<Record, EllipseBody> || std::is_same_v<Record, SolidBody> ||
+                          std::is_same_v<Record, FaceBody> || std::is_same_v<Record, RayBody>) {
                 std::memcpy(static_cast<void*>(&prepared.body), &record, sizeof record);
                 return true;
             } else if constexpr (std::is_same_v<Record, TextRecord>) {

@@ -14,7 +14,11 @@
 #include "render/aci_palette.h"
 #include "render/curve_geometry.h"
 #include "render/entity_geometry.h"
+<<<<<<< HEAD
 #include "render/polyline_shapes.h"
+=======
+#include "render/full_geometry.h"
+>>>>>>> 3be25c7 (TRACE, 3DFACE, XLINE and RAY read and stored; full mode fills a TRACE as a SOLID and draws a 3DFACE's visible edges)
 #include "render/text_render.h"
 
 namespace dozevuv {
@@ -30,6 +34,13 @@ const LayerRecord* FindLayer(const DrawingDatabase& database, uint32_t layerId) 
 template <std::size_t N>
 int64_t TextWork(const char (&text)[N]) {
     return static_cast<int64_t>(TextLength(text)) * limits::kBlockGlyphWork;
+}
+
+// Kinds that compatible mode passes over as it did when they were not read: no host call, and
+// no block work spent on them.
+bool IsDrawnKind(const RenderContext& context, uint16_t kind) {
+    if (context.drawingMode == DrawingMode::kFull) return true;
+    return kind != kKindTrace && kind != kKindFace && kind != kKindXLine && kind != kKindRay;
 }
 
 // What drawing the entity costs against the block-work budget.
@@ -68,6 +79,7 @@ void WalkBlock(DrawingDatabase& database, RenderContext& context, int blockIndex
     ++context.depth;
     for (uint32_t id = NavigateStore(store, &header, &body, kNavFirst); id != 0;
          id = NavigateStore(store, &header, &body, kNavNext)) {
+        if (!IsDrawnKind(context, header.kind)) continue;
         // Once the budget is spent, this walk and every later one below model space ends.
         context.blockWork += BlockWork(context, header, &body);
         if (context.blockWork > context.blockWorkLimit) break;
@@ -160,9 +172,13 @@ int ResolveColour(DrawingDatabase& database, const EntityHeader& header, Drawing
 
 void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeader header, const void* body,
                   BlockTransform transform) {
+<<<<<<< HEAD
     if (context.sink == nullptr || body == nullptr) return;
     // Compatible mode sends nothing at all for a SPLINE, not even its colour.
     if (header.kind == kKindSpline && context.drawingMode != DrawingMode::kFull) return;
+=======
+    if (context.sink == nullptr || body == nullptr || !IsDrawnKind(context, header.kind)) return;
+>>>>>>> 3be25c7 (TRACE, 3DFACE, XLINE and RAY read and stored; full mode fills a TRACE as a SOLID and draws a 3DFACE's visible edges)
     // A TEXT resolves and sends its own colour.
     if (header.kind == kKindText) {
         RenderText(database, context, header, *static_cast<const TextBody*>(body), transform);
@@ -177,6 +193,7 @@ void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeade
         case kKindLine: DrawLineEntity(context, *static_cast<const LineBody*>(body), transform); break;
         case kKindCircle: DrawCircleEntity(context, *static_cast<const CircleBody*>(body), transform); break;
         case kKindArc: DrawArcEntity(context, *static_cast<const ArcBody*>(body), transform); break;
+<<<<<<< HEAD
         case kKindSolid: DrawSolidEntity(context, *static_cast<const SolidBody*>(body), transform); break;
         case kKindPolyline:
             if (context.drawingMode == DrawingMode::kFull) {
@@ -185,6 +202,12 @@ void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeade
                 DrawPolylineEntity(context, *static_cast<const PolylineBody*>(body), transform);
             }
             break;
+=======
+        case kKindSolid:
+        case kKindTrace: DrawSolidEntity(context, *static_cast<const SolidBody*>(body), transform); break;
+        case kKindFace: DrawFaceEntity(context, *static_cast<const FaceBody*>(body), transform); break;
+        case kKindPolyline: DrawPolylineEntity(context, *static_cast<const PolylineBody*>(body), transform); break;
+>>>>>>> 3be25c7 (TRACE, 3DFACE, XLINE and RAY read and stored; full mode fills a TRACE as a SOLID and draws a 3DFACE's visible edges)
         case kKindLwPolyline:
             if (context.drawingMode == DrawingMode::kFull) {
                 DrawFullLwPolylineEntity(context, *static_cast<const LwPolylineBody*>(body), transform);

@@ -10,8 +10,8 @@ import subprocess
 import sys
 import tempfile
 
-STORED = ["LINE", "POINT", "CIRCLE", "ELLIPSE", "TEXT", "ARC", "SOLID", "INSERT", "POLYLINE",
-          "DIMENSION", "MTEXT", "LEADER", "LWPOLYLINE", "SPLINE"]
+STORED = ["LINE", "POINT", "CIRCLE", "ELLIPSE", "TEXT", "ARC", "SOLID", "TRACE", "INSERT", "POLYLINE",
+          "3DFACE", "DIMENSION", "MTEXT", "LEADER", "LWPOLYLINE", "XLINE", "RAY", "SPLINE"]
 # limits::kMaxTableRecords for each table and limits::kMaxBlocks (src/base/limits.h).
 TABLE_LIMIT = 1 << 14
 LIMITS = {"LAYER": TABLE_LIMIT, "LTYPE": TABLE_LIMIT, "STYLE": TABLE_LIMIT, "DIMSTYLE": TABLE_LIMIT}

@@ -33,12 +33,16 @@ constexpr KindName kStoredKinds[] = {
     {kKindText, "TEXT"},
     {kKindArc, "ARC"},
     {kKindSolid, "SOLID"},
+    {kKindTrace, "TRACE"},
     {kKindInsert, "INSERT"},
     {kKindPolyline, "POLYLINE"},
+    {kKindFace, "3DFACE"},
     {kKindDimension, "DIMENSION"},
     {kKindMText, "MTEXT"},
     {kKindLeader, "LEADER"},
     {kKindLwPolyline, "LWPOLYLINE"},
+    {kKindXLine, "XLINE"},
+    {kKindRay, "RAY"},
     {kKindSpline, "SPLINE"},
 };
 constexpr std::size_t kKindCount = std::size(kStoredKinds);
