@@ -22,6 +22,7 @@ using test::TempFile;
 
 constexpr double kHostUnitsPerMm = 40.0;
 constexpr double kDegrees = 3.14159265358979323846 / 180.0;
+constexpr double kTruncation = 1.0 + 1e-6;
 
 // Where the entities of a drawing are drawn from: model space, or a block "B" (base point 0,0)
 // inserted once with this insertion point, scale and rotation.
@@ -43,14 +44,16 @@ std::string Number(double value) {
     return buffer;
 }
 
-// The drawing with the entity text placed as placement says, after a HEADER of header.
-std::string Placed(const Placement& placement, const std::string& entities, const std::string& header = {}) {
+// The drawing with the entity text placed as placement says, after a HEADER of header and
+// after the model-space entities modelSpace.
+std::string Placed(const Placement& placement, const std::string& entities, const std::string& header = {},
+                   const std::string& modelSpace = {}) {
     std::string text = header.empty() ? std::string() : Section("HEADER", header);
-    if (!placement.inBlock) return text + Section("ENTITIES", entities) + Dxf({"0", "EOF"});
+    if (!placement.inBlock) return text + Section("ENTITIES", modelSpace + entities) + Dxf({"0", "EOF"});
     text += Section("BLOCKS", Dxf({"0", "BLOCK", "2", "B", "10", "0", "20", "0"}) + entities + Dxf({"0", "ENDBLK"}));
-    text += Section("ENTITIES",
-                    Dxf({"0", "INSERT", "2", "B", "10", Number(placement.x), "20", Number(placement.y), "41",
-                         Number(placement.scaleX), "42", Number(placement.scaleY), "50", Number(placement.rotation)}));
+    text += Section("ENTITIES", modelSpace + Dxf({"0", "INSERT", "2", "B", "10", Number(placement.x), "20",
+                                                  Number(placement.y), "41", Number(placement.scaleX), "42",
+                                                  Number(placement.scaleY), "50", Number(placement.rotation)}));
     return text + Dxf({"0", "EOF"});
 }
 
@@ -100,7 +103,8 @@ std::vector<double> Numbers(const std::string& call) {
     return out;
 }
 
-// The coordinates are those expected, truncated toward zero: each within one host unit.
+// The coordinates are those expected, truncated toward zero: each within one host unit (and the
+// rounding of the two computations).
 void ExpectPoints(const std::string& call, const std::string& name, const std::vector<HostXY>& expected, bool counted) {
     ASSERT_EQ(call.rfind(name + " ", 0), 0u) << call;
     std::vector<double> numbers = Numbers(call);
@@ -111,8 +115,8 @@ void ExpectPoints(const std::string& call, const std::string& name, const std::v
     }
     ASSERT_EQ(numbers.size(), 2 * expected.size()) << call;
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_NEAR(numbers[2 * i], expected[i].x, 1.0) << call << " point " << i;
-        EXPECT_NEAR(numbers[2 * i + 1], expected[i].y, 1.0) << call << " point " << i;
+        EXPECT_NEAR(numbers[2 * i], expected[i].x, kTruncation) << call << " point " << i;
+        EXPECT_NEAR(numbers[2 * i + 1], expected[i].y, kTruncation) << call << " point " << i;
     }
 }
 
@@ -172,6 +176,240 @@ TEST_F(FullKindsTest, FaceDrawsItsVisibleEdges) {
                 ExpectPoints(calls[i], "DrawLine", {Map(p, from[0], from[1]), Map(p, to[0], to[1])}, false);
             }
         }
+    }
+}
+
+// A LINE whose ends are the corners of the extents box of the drawings below.
+constexpr double kBox[4] = {-20, -20, 30, 20};
+std::string BoxLine() {
+    return Dxf(
+        {"0", "LINE", "10", Number(kBox[0]), "20", Number(kBox[1]), "11", Number(kBox[2]), "21", Number(kBox[3])});
+}
+
+TEST_F(FullKindsTest, PointFiguresFollowTheHeaderStyle) {
+    // Sizes: an absolute one in the point's own units, and 5 % and 10 % of the box height (40).
+    struct Size {
+        const char* setting;
+        double modelSize;  // across the figure in model space, 0 for the absolute size below
+    };
+    const Size sizes[] = {{"2.5", 0.0}, {"0", 2.0}, {"-10", 4.0}};
+    const int modes[] = {0, 1, 2, 3, 4, 32, 33, 34, 64, 67, 96, 100};
+    const double px = 1.0;
+    const double py = 1.0;
+    for (const Placement& p : kPlacements) {
+        for (const Size& size : sizes) {
+            for (const int mode : modes) {
+                SCOPED_TRACE(std::string(p.name) + ": $PDSIZE " + size.setting + ", $PDMODE " + std::to_string(mode));
+                const double scale = p.inBlock ? std::fabs(p.scaleX) : 1.0;
+                const double across = size.modelSize == 0.0 ? 2.5 : size.modelSize / scale;
+                const double h = across / 2.0;
+                const std::string header =
+                    Dxf({"9", "$PDMODE", "70", std::to_string(mode), "9", "$PDSIZE", "40", size.setting});
+                const std::string point = Dxf({"0", "POINT", "10", Number(px), "20", Number(py)});
+                std::vector<std::string> calls = Geometry(Placed(p, point, header, BoxLine()));
+                ASSERT_FALSE(calls.empty());
+                calls.erase(calls.begin());  // the box's LINE
+                std::size_t next = 0;
+                auto line = [&](double x1, double y1, double x2, double y2) {
+                    ASSERT_LT(next, calls.size());
+                    ExpectPoints(calls[next++], "DrawLine", {Map(p, x1, y1), Map(p, x2, y2)}, false);
+                };
+                switch (mode % 32) {
+                    case 0: {
+                        ASSERT_LT(next, calls.size());
+                        const std::vector<double> dot = Numbers(calls[next]);
+                        const HostXY at = Map(p, px, py);
+                        ExpectPoints(calls[next++], "DrawLine", {at, {at.x + 1, at.y}}, false);
+                        ASSERT_EQ(dot.size(), 4u);
+                        EXPECT_EQ(dot[2] - dot[0], 1.0);
+                        EXPECT_EQ(dot[3], dot[1]);
+                        break;
+                    }
+                    case 2:
+                        line(px - h, py, px + h, py);
+                        line(px, py - h, px, py + h);
+                        break;
+                    case 3:
+                        line(px - h, py - h, px + h, py + h);
+                        line(px - h, py + h, px + h, py - h);
+                        break;
+                    case 4: line(px, py, px, py + h); break;
+                    default: break;
+                }
+                if (mode & 32) {
+                    ASSERT_LT(next, calls.size());
+                    const std::string& circle = calls[next++];
+                    ASSERT_EQ(circle.rfind("DrawCircle ", 0), 0u) << circle;
+                    const std::vector<double> numbers = Numbers(circle);
+                    const HostXY centre = Map(p, px, py);
+                    EXPECT_NEAR(numbers[0], centre.x, 1.0);
+                    EXPECT_NEAR(numbers[1], centre.y, 1.0);
+                    EXPECT_NEAR(numbers[2], h * scale * kHostUnitsPerMm, 1.0);
+                }
+                if (mode & 64) {
+                    ASSERT_LT(next, calls.size());
+                    ExpectPoints(calls[next++], "DrawPolyline",
+                                 {Map(p, px - h, py - h), Map(p, px + h, py - h), Map(p, px + h, py + h),
+                                  Map(p, px - h, py + h), Map(p, px - h, py - h)},
+                                 true);
+                }
+                EXPECT_EQ(next, calls.size());
+            }
+        }
+    }
+}
+
+TEST_F(FullKindsTest, PointSizeWithoutExtentsFallsBack) {
+    // A lone point has extents without height or width: the plus is one drawing unit across.
+    const std::string header = Dxf({"9", "$PDMODE", "70", "2"});
+    const std::vector<std::string> calls =
+        Geometry(Placed(kPlacements[0], Dxf({"0", "POINT", "10", "3", "20", "4"}), header));
+    ASSERT_EQ(calls.size(), 2u);
+    ExpectPoints(calls[0], "DrawLine",
+                 {{2.5 * kHostUnitsPerMm, 4 * kHostUnitsPerMm}, {3.5 * kHostUnitsPerMm, 4 * kHostUnitsPerMm}}, false);
+}
+
+// Hostile header values: every read ends, sends at most the figure's calls, and none of them
+// outside the host range.
+TEST_F(FullKindsTest, HostilePointStyleIsBounded) {
+    const char* const sizes[] = {"1e308", "-1e308", "nan", "inf", "-inf", "1e-320"};
+    const char* const modes[] = {"-1", "2147483647", "-2147483648", "99999999999", "x"};
+    for (const char* size : sizes) {
+        for (const char* mode : modes) {
+            SCOPED_TRACE(std::string(size) + " " + mode);
+            const std::string header = Dxf({"9", "$PDMODE", "70", mode, "9", "$PDSIZE", "40", size});
+            const std::vector<std::string> calls =
+                Geometry(Placed(kPlacements[1], Dxf({"0", "POINT", "10", "1", "20", "1"}), header, BoxLine()));
+            EXPECT_LE(calls.size(), 1u + 4u);
+        }
+    }
+}
+
+// The end points of the XLINE or RAY base + s * direction (s >= 0 for a RAY) inside the box,
+// found from its crossings with the four sides; empty when it misses the box.
+std::vector<HostXY> ClippedEnds(HostXY base, HostXY direction, bool bothWays) {
+    std::vector<double> params;
+    auto inside = [](double value, double low, double high) { return value >= low - 1e-9 && value <= high + 1e-9; };
+    for (int side = 0; side < 4; ++side) {
+        const bool vertical = side < 2;
+        const double at = kBox[vertical ? (side == 0 ? 0 : 2) : (side == 2 ? 1 : 3)];
+        const double d = vertical ? direction.x : direction.y;
+        if (d == 0.0) continue;
+        const double s = (at - (vertical ? base.x : base.y)) / d;
+        const double other = vertical ? base.y + s * direction.y : base.x + s * direction.x;
+        if (vertical ? inside(other, kBox[1], kBox[3]) : inside(other, kBox[0], kBox[2])) params.push_back(s);
+    }
+    if (!bothWays) {
+        std::vector<double> ahead;
+        for (double s : params) {
+            if (s >= 0.0) ahead.push_back(s);
+        }
+        if (inside(base.x, kBox[0], kBox[2]) && inside(base.y, kBox[1], kBox[3])) ahead.push_back(0.0);
+        params = ahead;
+    }
+    if (params.empty()) return {};
+    double low = params[0];
+    double high = params[0];
+    for (double s : params) {
+        low = std::fmin(low, s);
+        high = std::fmax(high, s);
+    }
+    return {{(base.x + low * direction.x) * kHostUnitsPerMm, (base.y + low * direction.y) * kHostUnitsPerMm},
+            {(base.x + high * direction.x) * kHostUnitsPerMm, (base.y + high * direction.y) * kHostUnitsPerMm}};
+}
+
+TEST_F(FullKindsTest, XLineAndRayAreCutToTheExtentsOfTheRest) {
+    struct Case {
+        const char* name;
+        double base[2];
+        double direction[2];
+    };
+    const Case cases[] = {
+        {"slanted", {1, 1}, {1, 0.5}},
+        {"upright", {2, -3}, {0, 1}},
+        {"steep backwards", {-4, 2}, {-1, -3}},
+        {"unit-less direction", {0, 0}, {200, 100}},
+        {"base outside, towards the box", {-40, 0}, {1, 0.1}},
+        {"base outside, away from the box", {-40, 0}, {-1, 0}},
+        {"along an edge", {0, 20}, {1, 0}},
+        {"missing the box", {0, 60}, {1, 0}},
+    };
+    for (const Placement& p : kPlacements) {
+        for (const char* kind : {"XLINE", "RAY"}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(p.name) + ": " + kind + " " + c.name);
+                const std::string entity = Dxf({"0", kind, "10", Number(c.base[0]), "20", Number(c.base[1]), "11",
+                                                Number(c.direction[0]), "21", Number(c.direction[1])});
+                std::vector<std::string> calls = Geometry(Placed(p, entity, {}, BoxLine()));
+                ASSERT_FALSE(calls.empty());
+                calls.erase(calls.begin());  // the box's LINE
+                // The line in model space, in drawing units.
+                const HostXY base = Map(p, c.base[0], c.base[1]);
+                const HostXY step = Map(p, c.base[0] + c.direction[0], c.base[1] + c.direction[1]);
+                const HostXY b{base.x / kHostUnitsPerMm, base.y / kHostUnitsPerMm};
+                const HostXY d{(step.x - base.x) / kHostUnitsPerMm, (step.y - base.y) / kHostUnitsPerMm};
+                const std::vector<HostXY> ends = ClippedEnds(b, d, std::string(kind) == "XLINE");
+                if (ends.empty()) {
+                    EXPECT_TRUE(calls.empty());
+                    continue;
+                }
+                ASSERT_EQ(calls.size(), 1u);
+                ExpectPoints(calls[0], "DrawLine", ends, false);
+                const std::vector<double> drawn = Numbers(calls[0]);
+                const double length = std::hypot(d.x, d.y);
+                for (int end = 0; end < 2; ++end) {
+                    const double x = drawn[2 * end] / kHostUnitsPerMm;
+                    const double y = drawn[2 * end + 1] / kHostUnitsPerMm;
+                    // On the line, and inside the box.
+                    EXPECT_NEAR(((x - b.x) * d.y - (y - b.y) * d.x) / length, 0.0, 2.0 / kHostUnitsPerMm);
+                    EXPECT_GE(x, kBox[0] - 1.0 / kHostUnitsPerMm);
+                    EXPECT_LE(x, kBox[2] + 1.0 / kHostUnitsPerMm);
+                    EXPECT_GE(y, kBox[1] - 1.0 / kHostUnitsPerMm);
+                    EXPECT_LE(y, kBox[3] + 1.0 / kHostUnitsPerMm);
+                }
+            }
+        }
+    }
+}
+
+// The extents count the entities of blocks where their references put them.
+TEST_F(FullKindsTest, ExtentsFollowBlockReferences) {
+    // kBox drawn by a block: its LINE from (-12.5, -10) to (12.5, 10), inserted at (5, 0) twice
+    // as large; and a second, empty-handed reference to a block that does not exist.
+    const std::string text =
+        Section("BLOCKS", Dxf({"0",  "BLOCK", "2",  "BOX", "10", "0",    "20", "0",  "0", "LINE",
+                               "10", "-12.5", "20", "-10", "11", "12.5", "21", "10", "0", "ENDBLK"})) +
+        Section("ENTITIES", Dxf({"0",  "INSERT", "2",  "BOX",    "10", "5",    "20", "0",   "41", "2",
+                                 "42", "2",      "0",  "INSERT", "2",  "NONE", "10", "100", "20", "100",
+                                 "0",  "XLINE",  "10", "1",      "20", "1",    "11", "1",   "21", "0.5"})) +
+        Dxf({"0", "EOF"});
+    const std::vector<std::string> calls = Geometry(text);
+    ASSERT_EQ(calls.size(), 2u);
+    ExpectPoints(calls[1], "DrawLine", ClippedEnds({1, 1}, {1, 0.5}, true), false);
+}
+
+TEST_F(FullKindsTest, XLineAndRayWithoutShapeOrExtentsDrawNothing) {
+    struct Case {
+        const char* name;
+        std::string drawing;
+    };
+    auto ray = [](const char* kind, const char* dx, const char* dy) {
+        return Dxf({"0", kind, "10", "1", "20", "1", "11", dx, "21", dy});
+    };
+    const Case cases[] = {
+        {"XLINE alone", Placed(kPlacements[0], ray("XLINE", "1", "0"))},
+        {"RAY and XLINE alone", Placed(kPlacements[1], ray("RAY", "1", "0") + ray("XLINE", "0", "1"))},
+        {"zero direction", Placed(kPlacements[0], ray("XLINE", "0", "0"), {}, BoxLine())},
+        {"NaN direction", Placed(kPlacements[2], ray("RAY", "nan", "1"), {}, BoxLine())},
+        {"infinite direction", Placed(kPlacements[0], ray("XLINE", "inf", "1"), {}, BoxLine())},
+        {"huge direction", Placed(kPlacements[1], ray("RAY", "1e308", "1e308"), {}, BoxLine())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> calls = Geometry(c.drawing);
+        // Only the box's LINE, where there is one.
+        const std::size_t boxLines = c.drawing.find(BoxLine()) != std::string::npos ? 1u : 0u;
+        EXPECT_EQ(calls.size(), boxLines);
     }
 }
 

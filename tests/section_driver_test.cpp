@@ -225,6 +225,29 @@ TEST(HeaderReaderTest, DimensionArrowSize) {
     }
 }
 
+TEST(HeaderReaderTest, PointStyle) {
+    struct Case {
+        const char* name;
+        std::string header;
+        int mode;
+        double size;
+    };
+    const Case cases[] = {
+        {"not set", Dxf({"9", "$DIMASZ", "40", "2"}), 0, 0.0},
+        {"both set", Dxf({"9", "$PDMODE", "70", "35", "9", "$PDSIZE", "40", "-10"}), 35, -10.0},
+        {"among others", Dxf({"9", "$PDSIZE", "40", "0.5", "9", "$DIMASZ", "40", "2", "9", "$PDMODE", "70", "3"}), 3,
+         0.5},
+        {"not numbers", Dxf({"9", "$PDMODE", "70", "x", "9", "$PDSIZE", "40", "y"}), 0, 0.0},
+        {"names are exact", Dxf({"9", "$pdmode", "70", "3", "9", "$PDSIZES", "40", "2"}), 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        DatabaseHandle database = Parse(Section("HEADER", c.header) + Section("ENTITIES", Line(1)) + kEof);
+        EXPECT_EQ(database->pointMode, c.mode) << c.name;
+        EXPECT_DOUBLE_EQ(database->pointSize, c.size) << c.name;
+        EXPECT_EQ(database->modelSpace.count, 1u) << c.name;
+    }
+}
+
 TEST(HeaderReaderTest, EndsAtEndsecOrTheEndOfTheFile) {
     // An ENDSEC with a code other than 0 ends the header as well, reporting progress.
     TempFile file(Dxf({"0", "SECTION", "2", "HEADER", "9", "$DIMASZ", "40", "3", "9", "ENDSEC"}) +

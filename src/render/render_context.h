@@ -18,6 +18,12 @@ class IReaderSink;
 
 namespace dozevuv {
 
+// A box in model-space drawing units; empty until a finite point is added.
+struct DrawingExtents {
+    bool empty = true;
+    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+};
+
 struct RenderContext {
     IReaderSink* sink;
     double unitFactor;                    // host units per drawing unit
@@ -30,8 +36,10 @@ struct RenderContext {
     int64_t blockWorkLimit;               // BlockWorkLimit of the drawing being drawn
     // The block indices whose walk is in progress.
     std::bitset<limits::kMaxBlocks> walking;
-    PointBuffer points;   // host points of polylines and leaders, reused
-    TextFontCache fonts;  // fonts loaded by the texts of this read
+    bool extentsKnown;       // set once extents holds the box of model space (full mode)
+    DrawingExtents extents;  // see ModelExtents
+    PointBuffer points;      // host points of polylines and leaders, reused
+    TextFontCache fonts;     // fonts loaded by the texts of this read
 };
 
 }  // namespace dozevuv

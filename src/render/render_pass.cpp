@@ -14,11 +14,8 @@
 #include "render/aci_palette.h"
 #include "render/curve_geometry.h"
 #include "render/entity_geometry.h"
-<<<<<<< HEAD
 #include "render/polyline_shapes.h"
-=======
 #include "render/full_geometry.h"
->>>>>>> 3be25c7 (TRACE, 3DFACE, XLINE and RAY read and stored; full mode fills a TRACE as a SOLID and draws a 3DFACE's visible edges)
 #include "render/text_render.h"
 
 namespace dozevuv {
@@ -172,13 +169,10 @@ int ResolveColour(DrawingDatabase& database, const EntityHeader& header, Drawing
 
 void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeader header, const void* body,
                   BlockTransform transform) {
-<<<<<<< HEAD
     if (context.sink == nullptr || body == nullptr) return;
     // Compatible mode sends nothing at all for a SPLINE, not even its colour.
     if (header.kind == kKindSpline && context.drawingMode != DrawingMode::kFull) return;
-=======
     if (context.sink == nullptr || body == nullptr || !IsDrawnKind(context, header.kind)) return;
->>>>>>> 3be25c7 (TRACE, 3DFACE, XLINE and RAY read and stored; full mode fills a TRACE as a SOLID and draws a 3DFACE's visible edges)
     // A TEXT resolves and sends its own colour.
     if (header.kind == kKindText) {
         RenderText(database, context, header, *static_cast<const TextBody*>(body), transform);
@@ -193,7 +187,6 @@ void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeade
         case kKindLine: DrawLineEntity(context, *static_cast<const LineBody*>(body), transform); break;
         case kKindCircle: DrawCircleEntity(context, *static_cast<const CircleBody*>(body), transform); break;
         case kKindArc: DrawArcEntity(context, *static_cast<const ArcBody*>(body), transform); break;
-<<<<<<< HEAD
         case kKindSolid: DrawSolidEntity(context, *static_cast<const SolidBody*>(body), transform); break;
         case kKindPolyline:
             if (context.drawingMode == DrawingMode::kFull) {
@@ -202,12 +195,10 @@ void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeade
                 DrawPolylineEntity(context, *static_cast<const PolylineBody*>(body), transform);
             }
             break;
-=======
         case kKindSolid:
         case kKindTrace: DrawSolidEntity(context, *static_cast<const SolidBody*>(body), transform); break;
         case kKindFace: DrawFaceEntity(context, *static_cast<const FaceBody*>(body), transform); break;
         case kKindPolyline: DrawPolylineEntity(context, *static_cast<const PolylineBody*>(body), transform); break;
->>>>>>> 3be25c7 (TRACE, 3DFACE, XLINE and RAY read and stored; full mode fills a TRACE as a SOLID and draws a 3DFACE's visible edges)
         case kKindLwPolyline:
             if (context.drawingMode == DrawingMode::kFull) {
                 DrawFullLwPolylineEntity(context, *static_cast<const LwPolylineBody*>(body), transform);
@@ -232,7 +223,15 @@ void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeade
             }
             break;
         case kKindSpline: DrawSplineEntity(context, *static_cast<const SplineBody*>(body), transform); break;
-        default: break;  // POINT: the colour calls are all it sends
+        case kKindPoint:
+            // In compatible mode the colour calls are all a POINT sends.
+            if (context.drawingMode == DrawingMode::kFull) {
+                DrawPointEntity(database, context, *static_cast<const PointBody*>(body), transform);
+            }
+            break;
+        case kKindXLine: DrawRayEntity(database, context, *static_cast<const RayBody*>(body), true, transform); break;
+        case kKindRay: DrawRayEntity(database, context, *static_cast<const RayBody*>(body), false, transform); break;
+        default: break;
     }
 }
 
@@ -251,6 +250,7 @@ void RenderModelSpace(DrawingDatabase& database, RenderContext& context) {
     context.blockWork = 0;
     context.blockWorkLimit = BlockWorkLimit(database.sourceSize);
     context.layerZeroId = LayerIdByName(database, "0");
+    context.extentsKnown = false;
     EntityHeader header;
     EntityBodyBuffer body;
     for (uint32_t id = NavigateEntities(database, nullptr, &header, &body, kNavFirst); id != 0;

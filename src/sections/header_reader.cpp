@@ -1,4 +1,4 @@
-// The HEADER section: only "$DIMASZ" is kept. The group 0 pair that ends the header is given
+// The HEADER section: only "$DIMASZ", "$PDMODE" and "$PDSIZE" are kept. The group 0 pair that ends the header is given
 // back, so that the next section search starts on it.
 #include "sections/header_reader.h"
 
@@ -19,6 +19,12 @@ void ReadHeader(DrawingDatabase& database, GroupReader& reader) {
         if (std::strcmp(pair.value, "$DIMASZ") == 0) {
             ReadPair(reader, pair);
             database.dimArrowSize = ParseReal(pair.value);
+        } else if (std::strcmp(pair.value, "$PDMODE") == 0) {
+            ReadPair(reader, pair);
+            database.pointMode = ParseInt(pair.value);
+        } else if (std::strcmp(pair.value, "$PDSIZE") == 0) {
+            ReadPair(reader, pair);
+            database.pointSize = ParseReal(pair.value);
         }
         if (std::strcmp(pair.value, "ENDSEC") == 0 || reader.position >= reader.fileSize) {
             ReportProgress(reader);

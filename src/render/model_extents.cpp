@@ -1,0 +1,164 @@
+// The extents walk: model space and the blocks its INSERTs and DIMENSIONs draw, under the same
+// transforms as the render pass, sending nothing to the host. Like the render pass it skips a
+// block already being walked, stops at limits::kMaxBlockDepth, and ends when its budget is spent.
+#include "render/model_extents.h"
+
+#include <bitset>
+#include <cmath>
+#include <type_traits>
+
+#include "base/limits.h"
+#include "base/text.h"
+#include "database/vertex_array.h"
+#include "render/block_transform.h"
+#include "render/render_pass.h"
+
+namespace dozevuv {
+namespace {
+
+struct ExtentsWalk {
+    DrawingDatabase& database;
+    DrawingExtents box;
+    int depth;
+    int64_t work;       // spent below model space
+    int64_t workLimit;  // BlockWorkLimit of the drawing
+    std::bitset<limits::kMaxBlocks> walking;
+};
+
+void Add(DrawingExtents& box, const PointMapper& mapper, double x, double y) {
+    double tx = 0.0;
+    double ty = 0.0;
+    mapper.Transform(x, y, tx, ty);
+    if (!std::isfinite(tx) || !std::isfinite(ty)) return;
+    if (box.empty) {
+        box = DrawingExtents{false, tx, ty, tx, ty};
+        return;
+    }
+    box.minX = std::fmin(box.minX, tx);
+    box.minY = std::fmin(box.minY, ty);
+    box.maxX = std::fmax(box.maxX, tx);
+    box.maxY = std::fmax(box.maxY, ty);
+}
+
+// The corners of the square around a circle of the radius: their images hold the image of the
+// circle under any transform the render pass composes.
+void AddRound(DrawingExtents& box, const PointMapper& mapper, const double* centre, double radius) {
+    for (const double dx : {-radius, radius}) {
+        for (const double dy : {-radius, radius}) Add(box, mapper, centre[0] + dx, centre[1] + dy);
+    }
+}
+
+template <typename Vertex>
+void AddVertices(DrawingExtents& box, const PointMapper& mapper, const void* vertices, uint32_t count) {
+    const auto* typed = static_cast<const Vertex*>(vertices);
+    for (uint32_t i = 0; typed != nullptr && i < count; ++i) {
+        if constexpr (std::is_same_v<Vertex, PolylineVertex>) {
+            Add(box, mapper, typed[i].position[0], typed[i].position[1]);
+        } else {
+            Add(box, mapper, typed[i].x, typed[i].y);
+        }
+    }
+}
+
+void WalkStore(ExtentsWalk& walk, EntityStore& store, const BlockTransform& t, bool atBlockLevel);
+
+void WalkBlock(ExtentsWalk& walk, int index, const BlockTransform& t) {
+    if (index < 0 || walk.depth >= limits::kMaxBlockDepth || walk.walking.test(static_cast<std::size_t>(index))) {
+        return;
+    }
+    walk.walking.set(static_cast<std::size_t>(index));
+    ++walk.depth;
+    WalkStore(walk, walk.database.blocks[index].store, t, true);
+    --walk.depth;
+    walk.walking.reset(static_cast<std::size_t>(index));
+}
+
+void AddEntity(ExtentsWalk& walk, const EntityHeader& header, const EntityBodyBuffer& body, const BlockTransform& t) {
+    const PointMapper mapper(t, 1.0);
+    DrawingExtents& box = walk.box;
+    switch (header.kind) {
+        case kKindLine:
+            Add(box, mapper, body.line.start[0], body.line.start[1]);
+            Add(box, mapper, body.line.end[0], body.line.end[1]);
+            break;
+        case kKindPoint: Add(box, mapper, body.point.position[0], body.point.position[1]); break;
+        case kKindCircle: AddRound(box, mapper, body.circle.centre, body.circle.radius); break;
+        case kKindArc: AddRound(box, mapper, body.arc.centre, body.arc.radius); break;
+        case kKindEllipse:
+            AddRound(box, mapper, body.ellipse.centre,
+                     std::hypot(body.ellipse.majorAxisEnd[0], body.ellipse.majorAxisEnd[1]));
+            break;
+        case kKindSolid:
+        case kKindTrace:
+            for (const double* corner : body.solid.corners) Add(box, mapper, corner[0], corner[1]);
+            break;
+        case kKindFace:
+            for (const double* corner : body.face.corners) Add(box, mapper, corner[0], corner[1]);
+            break;
+        case kKindText: Add(box, mapper, body.text.insertion[0], body.text.insertion[1]); break;
+        case kKindMText: Add(box, mapper, body.mtext.insertion[0], body.mtext.insertion[1]); break;
+        case kKindPolyline:
+            AddVertices<PolylineVertex>(box, mapper, body.polyline.vertexArray.vertices, body.polyline.vertexCount);
+            break;
+        case kKindLwPolyline:
+            AddVertices<PlanarVertex>(box, mapper, body.lwpolyline.vertexArray.vertices, body.lwpolyline.vertexCount);
+            break;
+        case kKindLeader:
+            AddVertices<PlanarVertex>(box, mapper, body.leader.vertexArray.vertices, body.leader.vertexCount);
+            break;
+        case kKindInsert: {
+            const InsertBody& insert = body.insert;
+            int index = BlockIndexById(walk.database, insert.blockId);
+            if (index < 0 && TextLength(insert.blockName) < sizeof insert.blockName) {
+                index = BlockIndexByName(walk.database, insert.blockName);
+            }
+            if (index < 0) break;
+            const BlockRecord& block = walk.database.blocks[index];
+            WalkBlock(walk, index, ComposeInsert(t, insert, block.basePoint[0], block.basePoint[1]));
+            break;
+        }
+        case kKindDimension: {
+            const DimensionBody& dimension = body.dimension;
+            int index = -1;
+            const std::size_t nameLength = TextLength(dimension.blockName);
+            if (nameLength != 0 && nameLength < sizeof dimension.blockName) {
+                index = BlockIndexByName(walk.database, dimension.blockName);
+            }
+            if (index < 0 && dimension.blockId != 0) index = BlockIndexById(walk.database, dimension.blockId);
+            WalkBlock(walk, index, ComposeDimension(t, dimension));
+            break;
+        }
+        default: break;  // XLINE and RAY have no extents of their own
+    }
+}
+
+// The entities of a store; the store's cursor is left where it was, since the walk may run
+// while the render pass is in the middle of walking the same store. Entities of model space
+// (atBlockLevel false) are walked once each and cost nothing, as in the render pass.
+void WalkStore(ExtentsWalk& walk, EntityStore& store, const BlockTransform& t, bool atBlockLevel) {
+    const uint64_t cursor = store.cursor;
+    EntityHeader header;
+    EntityBodyBuffer body;
+    for (uint32_t id = NavigateStore(store, &header, &body, kNavFirst); id != 0;
+         id = NavigateStore(store, &header, &body, kNavNext)) {
+        if (atBlockLevel) {
+            walk.work += 1 + static_cast<int64_t>(VertexArrayOf(header.kind, &body).count);
+            if (walk.work > walk.workLimit) break;
+        }
+        AddEntity(walk, header, body, t);
+    }
+    store.cursor = cursor;
+}
+
+}  // namespace
+
+const DrawingExtents& ModelExtents(DrawingDatabase& database, RenderContext& context) {
+    if (context.extentsKnown) return context.extents;
+    ExtentsWalk walk{database, DrawingExtents{}, 0, 0, BlockWorkLimit(database.sourceSize), {}};
+    WalkStore(walk, database.modelSpace, BlockTransform{}, false);
+    context.extents = walk.box;
+    context.extentsKnown = true;
+    return context.extents;
+}
+
+}  // namespace dozevuv
