@@ -83,12 +83,12 @@ private:
 
     void AddStore(const std::string& name, const EntityStore& store) {
         hash_ = 14695981039346656037u;
-        uint64_t kinds[kKindLwPolyline + 1] = {};
+        uint64_t kinds[kKindRay + 1] = {};
         uint64_t vertices = 0;
         EntityHeader header;
         for (uint64_t offset = 0; ReadHeaderAt(store, offset, header) && header.nextOffset > offset;
              offset = header.nextOffset) {
-            if (header.kind <= kKindLwPolyline) ++kinds[header.kind];
+            if (header.kind <= kKindRay) ++kinds[header.kind];
             const unsigned char* record = store.memory + offset;
             const unsigned char* end = store.memory + header.nextOffset;
             std::size_t vertexSize = 0;
