@@ -413,6 +413,32 @@ TEST_F(FullKindsTest, XLineAndRayWithoutShapeOrExtentsDrawNothing) {
     }
 }
 
+// Corners that are not numbers or out of the host range: each entity ends with at most its
+// calls, every coordinate inside the host's int range (the trace would not parse otherwise).
+TEST_F(FullKindsTest, HostileCornersAreBounded) {
+    const char* const values[] = {"nan", "inf", "-inf", "1e308", "-1e308", "1e-320"};
+    for (const Placement& p : kPlacements) {
+        for (const char* value : values) {
+            SCOPED_TRACE(std::string(p.name) + ": " + value);
+            std::string entities;
+            for (const char* kind : {"TRACE", "3DFACE"}) {
+                entities += Dxf({"0",  kind,  "70", value, "10", value, "20", "0", "11", "1",
+                                 "21", value, "12", value, "22", value, "13", "0", "23", "1"});
+            }
+            const std::vector<std::string> calls = Geometry(Placed(p, entities));
+            ASSERT_GE(calls.size(), 1u);
+            EXPECT_EQ(calls[0].rfind("DrawPolygon 4 ", 0), 0u);
+            EXPECT_LE(calls.size(), 1u + 4u);
+            for (const std::string& call : calls) {
+                for (double number : Numbers(call)) {
+                    EXPECT_GE(number, -2147483648.0) << call;
+                    EXPECT_LE(number, 2147483647.0) << call;
+                }
+            }
+        }
+    }
+}
+
 // Compatible mode draws the new kinds as it drew them when it did not read them: a drawing
 // holding them sends exactly the calls, progress included, of the same drawing with an unread
 // kind of a name as long in their place (so that every byte offset stays the same).
