@@ -61,6 +61,14 @@ struct HostXY {
     double x, y;
 };
 
+// A drawing direction in model-space drawing units: the placement's rotation and scales alone.
+HostXY MapVector(const Placement& p, double x, double y) {
+    if (!p.inBlock) return {x, y};
+    const double c = std::cos(p.rotation * kDegrees);
+    const double s = std::sin(p.rotation * kDegrees);
+    return {x * p.scaleX * c - y * p.scaleY * s, x * p.scaleX * s + y * p.scaleY * c};
+}
+
 // A drawing point in host units (before truncation), as the placement puts it.
 HostXY Map(const Placement& p, double x, double y) {
     if (!p.inBlock) return {x * kHostUnitsPerMm, y * kHostUnitsPerMm};
@@ -333,6 +341,7 @@ TEST_F(FullKindsTest, XLineAndRayAreCutToTheExtentsOfTheRest) {
         {"base outside, away from the box", {-40, 0}, {-1, 0}},
         {"along an edge", {0, 20}, {1, 0}},
         {"missing the box", {0, 60}, {1, 0}},
+        {"short direction far away", {1e9, 0}, {-1e-9, 0}},
     };
     for (const Placement& p : kPlacements) {
         for (const char* kind : {"XLINE", "RAY"}) {
@@ -345,9 +354,8 @@ TEST_F(FullKindsTest, XLineAndRayAreCutToTheExtentsOfTheRest) {
                 calls.erase(calls.begin());  // the box's LINE
                 // The line in model space, in drawing units.
                 const HostXY base = Map(p, c.base[0], c.base[1]);
-                const HostXY step = Map(p, c.base[0] + c.direction[0], c.base[1] + c.direction[1]);
                 const HostXY b{base.x / kHostUnitsPerMm, base.y / kHostUnitsPerMm};
-                const HostXY d{(step.x - base.x) / kHostUnitsPerMm, (step.y - base.y) / kHostUnitsPerMm};
+                const HostXY d = MapVector(p, c.direction[0], c.direction[1]);
                 const std::vector<HostXY> ends = ClippedEnds(b, d, std::string(kind) == "XLINE");
                 if (ends.empty()) {
                     EXPECT_TRUE(calls.empty());

@@ -120,16 +120,18 @@ void DrawPointEntity(DrawingDatabase& database, RenderContext& context, const Po
 
 void DrawRayEntity(DrawingDatabase& database, RenderContext& context, const RayBody& ray, bool bothWays,
                    const BlockTransform& t) {
-    // The line in model space: its base and one direction step, through the block transform.
-    const PointMapper toModel(t, 1.0);
+    // The line in model space: the base point through the block transform, the direction
+    // through its linear part alone, so that a short direction far from the origin keeps its
+    // digits.
     double baseX = 0.0;
     double baseY = 0.0;
-    double stepX = 0.0;
-    double stepY = 0.0;
-    toModel.Transform(ray.base[0], ray.base[1], baseX, baseY);
-    toModel.Transform(ray.base[0] + ray.direction[0], ray.base[1] + ray.direction[1], stepX, stepY);
-    const double dx = stepX - baseX;
-    const double dy = stepY - baseY;
+    TransformPoint(t, ray.base[0], ray.base[1], baseX, baseY);
+    BlockTransform linear = t;
+    linear.offsetX = 0.0;
+    linear.offsetY = 0.0;
+    double dx = 0.0;
+    double dy = 0.0;
+    TransformPoint(linear, ray.direction[0], ray.direction[1], dx, dy);
     if (!std::isfinite(baseX) || !std::isfinite(baseY) || !std::isfinite(dx) || !std::isfinite(dy)) return;
     if (dx == 0.0 && dy == 0.0) return;
     const DrawingExtents& box = ModelExtents(database, context);
