@@ -18,13 +18,16 @@ namespace {
 using test::Dxf;
 using test::TempFile;
 
-// A reader placed inside an ENTITIES section (or an open block) on the given text.
+// A reader placed inside an ENTITIES section (or an open block) on the given text, reading the
+// kinds of full drawing mode unless told otherwise.
 class EntityReading {
 public:
-    explicit EntityReading(const std::string& text, bool inBlock = false) : file_(text) {
+    explicit EntityReading(const std::string& text, bool inBlock = false, DrawingMode mode = DrawingMode::kFull)
+        : file_(text) {
         reader = OpenGroupReader(file_.c_str());
         reader->sectionState = inBlock ? kSectionBlocks : kSectionEntities;
         reader->blockOpen = inBlock ? 1 : 0;
+        reader->drawingMode = mode;
     }
     int Next() { return ReadEntity(*reader, entity, data); }
     // The pair the next plain read would deliver.
@@ -190,6 +193,22 @@ TEST(EntityReader, GeometricRecords) {
     const auto& point = std::get<PointBody>(reading.data);
     EXPECT_EQ(point.position[0], 9.0);
     EXPECT_EQ(point.position[2], 8.0);
+}
+
+// Compatible mode passes over the kinds only full mode draws, as it did before they were read.
+TEST(EntityReader, CompatibleModePassesOverTheKindsOfFullMode) {
+    for (const char* name : {"SPLINE", "TRACE", "3DFACE", "XLINE", "RAY"}) {
+        SCOPED_TRACE(name);
+        const std::string text = Dxf({"0", name, "10", "1", "0", "LINE", "10", "7", "0", "ENDSEC"});
+        EXPECT_FALSE(IsReadKindName(name, DrawingMode::kCompatible));
+        EXPECT_TRUE(IsReadKindName(name, DrawingMode::kFull));
+        EntityReading compatible(text, false, DrawingMode::kCompatible);
+        ASSERT_EQ(compatible.Next(), 1);
+        EXPECT_EQ(compatible.entity.kind, kKindLine);
+        EntityReading full(text);
+        ASSERT_EQ(full.Next(), 1);
+        EXPECT_NE(full.entity.kind, kKindLine);
+    }
 }
 
 TEST(EntityReader, TraceFaceXLineAndRayKeepTheirGroups) {

@@ -14,8 +14,8 @@
 #include "render/aci_palette.h"
 #include "render/curve_geometry.h"
 #include "render/entity_geometry.h"
-#include "render/polyline_shapes.h"
 #include "render/full_geometry.h"
+#include "render/polyline_shapes.h"
 #include "render/text_render.h"
 
 namespace dozevuv {
@@ -187,7 +187,9 @@ void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeade
         case kKindLine: DrawLineEntity(context, *static_cast<const LineBody*>(body), transform); break;
         case kKindCircle: DrawCircleEntity(context, *static_cast<const CircleBody*>(body), transform); break;
         case kKindArc: DrawArcEntity(context, *static_cast<const ArcBody*>(body), transform); break;
-        case kKindSolid: DrawSolidEntity(context, *static_cast<const SolidBody*>(body), transform); break;
+        case kKindSolid:
+        case kKindTrace: DrawSolidEntity(context, *static_cast<const SolidBody*>(body), transform); break;
+        case kKindFace: DrawFaceEntity(context, *static_cast<const FaceBody*>(body), transform); break;
         case kKindPolyline:
             if (context.drawingMode == DrawingMode::kFull) {
                 DrawFullPolylineEntity(context, *static_cast<const PolylineBody*>(body), transform);
@@ -195,10 +197,6 @@ void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeade
                 DrawPolylineEntity(context, *static_cast<const PolylineBody*>(body), transform);
             }
             break;
-        case kKindSolid:
-        case kKindTrace: DrawSolidEntity(context, *static_cast<const SolidBody*>(body), transform); break;
-        case kKindFace: DrawFaceEntity(context, *static_cast<const FaceBody*>(body), transform); break;
-        case kKindPolyline: DrawPolylineEntity(context, *static_cast<const PolylineBody*>(body), transform); break;
         case kKindLwPolyline:
             if (context.drawingMode == DrawingMode::kFull) {
                 DrawFullLwPolylineEntity(context, *static_cast<const LwPolylineBody*>(body), transform);
