@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "base/text.h"
 #include "database/drawing_database.h"
 #include "database/entity_store.h"
+#include "database/vertex_array.h"
 #include "fuzz_file.h"
 #include "groups/group_reader.h"
 #include "groups/read_shape.h"
@@ -83,31 +85,31 @@ private:
 
     void AddStore(const std::string& name, const EntityStore& store) {
         hash_ = 14695981039346656037u;
-        uint64_t kinds[kKindRay + 1] = {};
+        // Records by kind number; every stored kind's number is below 64.
+        uint64_t kinds[64] = {};
         uint64_t vertices = 0;
         EntityHeader header;
         for (uint64_t offset = 0; ReadHeaderAt(store, offset, header) && header.nextOffset > offset;
              offset = header.nextOffset) {
-            if (header.kind <= kKindRay) ++kinds[header.kind];
+            if (header.kind < std::size(kinds)) ++kinds[header.kind];
             const unsigned char* record = store.memory + offset;
             const unsigned char* end = store.memory + header.nextOffset;
-            std::size_t vertexSize = 0;
-            if (header.kind == kKindPolyline) vertexSize = sizeof(PolylineVertex);
-            if (header.kind == kKindLwPolyline || header.kind == kKindLeader) vertexSize = sizeof(PlanarVertex);
-            if (vertexSize == 0) {
+            const unsigned char* body = record + sizeof(EntityHeader);
+            // Records lie unaligned in a store: the body is looked at in an aligned copy.
+            EntityBodyBuffer aligned{};
+            std::memcpy(static_cast<void*>(&aligned), body,
+                        std::min(sizeof aligned, static_cast<std::size_t>(end - body)));
+            const ConstVertexArray array = VertexArrayOf(header.kind, static_cast<const void*>(&aligned));
+            if (array.header == nullptr) {
                 Hash(record, static_cast<std::size_t>(end - record));
                 continue;
             }
-            // Every vertex body begins with the array's address and its count.
-            const unsigned char* body = record + sizeof(EntityHeader);
-            const void* address;
-            uint32_t count;
-            std::memcpy(&address, body, sizeof address);
-            std::memcpy(&count, body + sizeof address, sizeof count);
-            vertices += count;
+            // The array's address differs from read to read: its contents are hashed instead.
+            vertices += array.count;
             Hash(record, sizeof(EntityHeader));
-            Hash(address, count * vertexSize);
-            Hash(body + sizeof address, static_cast<std::size_t>(end - body) - sizeof address);
+            Hash(array.header->vertices, array.Bytes());
+            const unsigned char* afterAddress = body + sizeof(VertexArrayHeader);
+            Hash(afterAddress, static_cast<std::size_t>(end - afterAddress));
         }
         std::string line = name + ": used " + std::to_string(store.used) + " count " + std::to_string(store.count) +
                            " vertices " + std::to_string(vertices) + " hash " + std::to_string(hash_) + " kinds";
