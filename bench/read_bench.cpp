@@ -75,8 +75,8 @@ long FileSize(const char* path) {
 }
 
 void Usage() {
-    std::fprintf(stderr,
-                 "usage: dozevuv_bench [--repeat N] [--fonts DIR] [--default-font NAME] [--unit inch|mm] FILE.dxf\n");
+    std::fprintf(stderr, "usage: dozevuv_bench [--repeat N] [--fonts DIR] [--default-font NAME] [--unit inch|mm]\n"
+                         "                     [--drawing compatible|full] FILE.dxf\n");
 }
 
 }  // namespace
@@ -94,6 +94,8 @@ int main(int argc, char** argv) {
             qvSetDefaultFontName(nullptr, argv[++i]);
         } else if (arg == "--unit" && i + 1 < argc) {
             qvSetUnit(nullptr, std::strcmp(argv[++i], "mm") == 0 ? QV_UNIT_MM : QV_UNIT_INCH);
+        } else if (arg == "--drawing" && i + 1 < argc) {
+            qvSetDrawingMode(nullptr, std::strcmp(argv[++i], "full") == 0 ? QV_DRAW_FULL : QV_DRAW_COMPATIBLE);
         } else if (!arg.empty() && arg[0] != '-' && !path) {
             path = argv[i];
         } else {

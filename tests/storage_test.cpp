@@ -205,36 +205,40 @@ TEST(Storage, LwPolylineKeepsShapesOnlyWhenAVertexHasOne) {
          kPlanarVertices,
          {{1, 2, 0, 0, 0}, {3, 4, 0, 0, 0}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string entity = Dxf({"0", "LWPOLYLINE"});
-        for (std::size_t i = 0; i + 1 < c.groups.size(); i += 2) entity += Dxf({c.groups[i], c.groups[i + 1]});
-        DatabaseHandle database = ReadDrawing(Section("ENTITIES", entity));
-        const std::vector<Stored> stored = EntitiesOf(*database);
-        ASSERT_EQ(stored.size(), 1u);
-        const LwPolylineBody& body = stored[0].body.lwpolyline;
-        ASSERT_EQ(body.vertexCount, c.expected.size());
-        EXPECT_EQ(body.vertexShape, c.shape);
-        const ConstVertexArray array = VertexArrayOf(kKindLwPolyline, static_cast<const void*>(&body));
-        EXPECT_EQ(array.vertexSize, c.shape == kShapedVertices ? sizeof(ShapedVertex) : sizeof(PlanarVertex));
-        for (std::size_t i = 0; i < c.expected.size(); ++i) {
-            SCOPED_TRACE(i);
-            const ShapedVertex& want = c.expected[i];
-            if (c.shape == kPlanarVertices) {
-                ASSERT_NE(body.Vertices(), nullptr);
-                EXPECT_EQ(body.ShapedVertices(), nullptr);
-                EXPECT_EQ(body.Vertices()[i].x, want.x);
-                EXPECT_EQ(body.Vertices()[i].y, want.y);
-                continue;
+    // Only a full-mode read keeps shapes: compatible mode draws none.
+    for (const DrawingMode mode : {DrawingMode::kFull, DrawingMode::kCompatible}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (mode == DrawingMode::kFull ? ", full" : ", compatible"));
+            std::string entity = Dxf({"0", "LWPOLYLINE"});
+            for (std::size_t i = 0; i + 1 < c.groups.size(); i += 2) entity += Dxf({c.groups[i], c.groups[i + 1]});
+            DatabaseHandle database = ReadDrawing(Section("ENTITIES", entity), nullptr, mode);
+            const std::vector<Stored> stored = EntitiesOf(*database);
+            ASSERT_EQ(stored.size(), 1u);
+            const LwPolylineBody& body = stored[0].body.lwpolyline;
+            ASSERT_EQ(body.vertexCount, c.expected.size());
+            const uint16_t shape = mode == DrawingMode::kFull ? c.shape : uint16_t{kPlanarVertices};
+            EXPECT_EQ(body.vertexShape, shape);
+            const ConstVertexArray array = VertexArrayOf(kKindLwPolyline, static_cast<const void*>(&body));
+            EXPECT_EQ(array.vertexSize, shape == kShapedVertices ? sizeof(ShapedVertex) : sizeof(PlanarVertex));
+            for (std::size_t i = 0; i < c.expected.size(); ++i) {
+                SCOPED_TRACE(i);
+                const ShapedVertex& want = c.expected[i];
+                if (shape == kPlanarVertices) {
+                    ASSERT_NE(body.Vertices(), nullptr);
+                    EXPECT_EQ(body.ShapedVertices(), nullptr);
+                    EXPECT_EQ(body.Vertices()[i].x, want.x);
+                    EXPECT_EQ(body.Vertices()[i].y, want.y);
+                    continue;
+                }
+                ASSERT_NE(body.ShapedVertices(), nullptr);
+                EXPECT_EQ(body.Vertices(), nullptr);
+                const ShapedVertex& got = body.ShapedVertices()[i];
+                EXPECT_EQ(got.x, want.x);
+                EXPECT_EQ(got.y, want.y);
+                EXPECT_EQ(got.startWidth, want.startWidth);
+                EXPECT_EQ(got.endWidth, want.endWidth);
+                EXPECT_EQ(got.bulge, want.bulge);
             }
-            ASSERT_NE(body.ShapedVertices(), nullptr);
-            EXPECT_EQ(body.Vertices(), nullptr);
-            const ShapedVertex& got = body.ShapedVertices()[i];
-            EXPECT_EQ(got.x, want.x);
-            EXPECT_EQ(got.y, want.y);
-            EXPECT_EQ(got.startWidth, want.startWidth);
-            EXPECT_EQ(got.endWidth, want.endWidth);
-            EXPECT_EQ(got.bulge, want.bulge);
         }
     }
 }

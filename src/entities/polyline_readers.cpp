@@ -140,11 +140,13 @@ int ReadLwPolylineEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntity
     entity.kind = kKindLwPolyline;
     PlanarVertexList list{lwpolyline.vertices};
     std::vector<ShapedVertex> shapes;
+    // Only full mode draws bulges and widths; a compatible read keeps the plain vertices alone.
+    const bool keepShapes = reader.drawingMode == DrawingMode::kFull;
     std::size_t index = 0;
     // The elevation (38) is not read.
     ReadEntityGroups(reader, [&](const GroupPair& pair) {
         if (ApplyCommonGroup(pair, entity) || ApplyPlanarVertexGroup(pair, list, index) ||
-            ApplyVertexShapeGroup(pair, list, shapes)) {
+            (keepShapes && ApplyVertexShapeGroup(pair, list, shapes))) {
             return;
         }
         switch (pair.code) {

@@ -11,10 +11,11 @@
 namespace dozevuv::test {
 
 // The database of the drawing text; progress goes to sink when one is given.
-inline DatabaseHandle ReadDrawing(const std::string& text, IReaderSink* sink = nullptr) {
+inline DatabaseHandle ReadDrawing(const std::string& text, IReaderSink* sink = nullptr,
+                                  DrawingMode mode = DrawingMode::kCompatible) {
     TempFile file(text);
     DatabaseHandle database = CreateDatabase();
-    ParseDxf(*database, file.c_str(), sink);
+    ParseDxf(*database, file.c_str(), sink, mode);
     return database;
 }
 
