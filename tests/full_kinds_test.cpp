@@ -396,6 +396,18 @@ TEST_F(FullKindsTest, ExtentsFollowBlockReferences) {
     ExpectPoints(calls[1], "DrawLine", ClippedEnds({1, 1}, {1, 0.5}, true), false);
 }
 
+// An LWPOLYLINE that keeps widths stores its vertices as ShapedVertex records: its corners
+// still span kBox.
+TEST_F(FullKindsTest, ExtentsOfAPolylineWithWidths) {
+    const std::string text = Section("ENTITIES", Dxf({"0",  "LWPOLYLINE", "90", "2",  "10", "-20", "20", "-20",
+                                                      "40", "1",          "10", "30", "20", "20",  "0",  "XLINE",
+                                                      "10", "1",          "20", "1",  "11", "1",   "21", "0.5"})) +
+                             Dxf({"0", "EOF"});
+    const std::vector<std::string> calls = Geometry(text);
+    ASSERT_FALSE(calls.empty());
+    ExpectPoints(calls.back(), "DrawLine", ClippedEnds({1, 1}, {1, 0.5}, true), false);
+}
+
 TEST_F(FullKindsTest, XLineAndRayWithoutShapeOrExtentsDrawNothing) {
     struct Case {
         const char* name;

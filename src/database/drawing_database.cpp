@@ -7,6 +7,7 @@
 #include <new>
 
 #include "base/limits.h"
+#include "base/text.h"
 
 namespace dozevuv {
 
@@ -99,6 +100,22 @@ int BlockIndexByName(const DrawingDatabase& database, const char* name) {
     if (name == nullptr) return -1;
     return database.blockNames.Find(NameHash(name),
                                     [&](uint32_t index) { return SameName(database.blocks[index].name, name); });
+}
+
+int InsertedBlockIndex(const DrawingDatabase& database, const InsertBody& insert) {
+    const int index = BlockIndexById(database, insert.blockId);
+    if (index >= 0 || TextLength(insert.blockName) >= sizeof insert.blockName) return index;
+    return BlockIndexByName(database, insert.blockName);
+}
+
+int DimensionBlockIndex(const DrawingDatabase& database, const DimensionBody& dimension) {
+    int index = -1;
+    const std::size_t nameLength = TextLength(dimension.blockName);
+    if (nameLength != 0 && nameLength < sizeof dimension.blockName) {
+        index = BlockIndexByName(database, dimension.blockName);
+    }
+    if (index < 0 && dimension.blockId != 0) index = BlockIndexById(database, dimension.blockId);
+    return index;
 }
 
 uint32_t AddBlock(DrawingDatabase& database, const BlockRecord& block) {

@@ -71,6 +71,13 @@ uint32_t NavigateBlocks(DrawingDatabase& database, uint32_t mode, BlockRecord& b
 uint32_t SelectBlockByName(DrawingDatabase& database, const char* name);
 int BlockIndexById(const DrawingDatabase& database, uint32_t id);
 int BlockIndexByName(const DrawingDatabase& database, const char* name);
+// The block an INSERT draws: by its id, or by its name when it was stored before its block
+// was defined; -1 when there is none.
+int InsertedBlockIndex(const DrawingDatabase& database, const InsertBody& insert);
+// The block a DIMENSION draws: the block of its name when it keeps one (it was stored before
+// the file's block of that name, which is drawn in place of the one built for it), else the
+// block of its id; -1 when there is none.
+int DimensionBlockIndex(const DrawingDatabase& database, const DimensionBody& dimension);
 // Adds a block (its id and store are ignored) with an empty store; the new id, 0 if refused
 // (limits::kMaxBlocks blocks, name taken, no memory).
 uint32_t AddBlock(DrawingDatabase& database, const BlockRecord& block);

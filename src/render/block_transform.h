@@ -3,6 +3,7 @@
 #ifndef DOZEVUV_RENDER_BLOCK_TRANSFORM_H
 #define DOZEVUV_RENDER_BLOCK_TRANSFORM_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/angles.h"
@@ -22,6 +23,12 @@ struct HostPoint {
     int32_t x;
     int32_t y;
 };
+
+// Writes p as the pair at index of a host point array (x, y, x, y, ...).
+inline void PutHostPoint(int* points, std::size_t index, HostPoint p) {
+    points[2 * index] = p.x;
+    points[2 * index + 1] = p.y;
+}
 
 // The point in drawing units after the transform (no unit factor).
 void TransformPoint(const BlockTransform& t, double x, double y, double& outX, double& outY);

@@ -28,11 +28,6 @@ constexpr double kTwoPi = 6.283185307179586;
 // parameters (0 and 2 pi, or 1 and 1 + 2 pi), not a sliver.
 constexpr double kWholeTurnSlack = 1e-9;
 
-void Put(int* points, std::size_t index, HostPoint p) {
-    points[2 * index] = p.x;
-    points[2 * index + 1] = p.y;
-}
-
 // The counter-clockwise sweep from start to end in (0, 2 pi]; each parameter is reduced on its
 // own, since the difference of two huge ones may not be finite.
 double EllipseSweep(double start, double end) {
@@ -57,7 +52,7 @@ public:
         if (count_ >= limits::kMaxCurvePoints) return;
         HostPoint host;
         ToHostInts(p.x, p.y, host.x, host.y);
-        Put(points_, static_cast<std::size_t>(count_), host);
+        PutHostPoint(points_, static_cast<std::size_t>(count_), host);
         ++count_;
     }
     void Send(IReaderSink& sink) const {
@@ -422,11 +417,11 @@ void DrawEllipseEntity(RenderContext& context, const EllipseBody& ellipse, const
         const double u = start + sweep * i / chords;
         const double c = std::cos(u);
         const double s = std::sin(u);
-        Put(points, static_cast<std::size_t>(i),
-            mapper.Map(cx + majorX * c + minorX * s, cy + majorY * c + minorY * s));
+        PutHostPoint(points, static_cast<std::size_t>(i),
+                     mapper.Map(cx + majorX * c + minorX * s, cy + majorY * c + minorY * s));
     }
     // A whole ellipse ends on its first point exactly.
-    if (sweep == kTwoPi) Put(points, static_cast<std::size_t>(chords), HostPoint{points[0], points[1]});
+    if (sweep == kTwoPi) PutHostPoint(points, static_cast<std::size_t>(chords), HostPoint{points[0], points[1]});
     context.sink->DrawPolyline(chords + 1, points);
 }
 

@@ -19,11 +19,6 @@ constexpr uint32_t kMaxVertices = INT_MAX / 2 - 1;
 // turns are taken in one step (same result up to rounding, and the loop always ends).
 constexpr double kExactTurnLimit = 1.0e12;
 
-void Put(int* points, std::size_t index, HostPoint p) {
-    points[2 * index] = p.x;
-    points[2 * index + 1] = p.y;
-}
-
 // Where the direction at angle degrees points after the signs of the transform's axis scales,
 // before its rotation: negative scales on both axes are a half turn, on one axis a reflection.
 double ScaledAngle(const BlockTransform& t, double degrees) {
@@ -78,7 +73,7 @@ void DrawSolidEntity(RenderContext& context, const SolidBody& solid, const Block
     int points[8];
     for (std::size_t i = 0; i < 4; ++i) {
         const double* corner = solid.corners[kOutlineOrder[i]];
-        Put(points, i, mapper.Map(corner[0], corner[1]));
+        PutHostPoint(points, i, mapper.Map(corner[0], corner[1]));
     }
     context.sink->DrawPolygon(4, points);
 }
@@ -92,7 +87,7 @@ void DrawPolylineEntity(RenderContext& context, const PolylineBody& polyline, co
     const PointMapper mapper(t, context.unitFactor);
     for (uint32_t i = 0; i < count; ++i) {
         const double* position = vertices[i].position;
-        Put(points, i, mapper.Map(position[0], position[1]));
+        PutHostPoint(points, i, mapper.Map(position[0], position[1]));
     }
     int sent = static_cast<int>(count);
     if ((polyline.flags & 1) != 0) {
@@ -113,9 +108,9 @@ void DrawLwPolylineEntity(RenderContext& context, const LwPolylineBody& polyline
     if (points == nullptr) return;
     const PointMapper mapper(t, context.unitFactor);
     if (planar != nullptr) {
-        for (uint32_t i = 0; i < count; ++i) Put(points, i, mapper.Map(planar[i].x, planar[i].y));
+        for (uint32_t i = 0; i < count; ++i) PutHostPoint(points, i, mapper.Map(planar[i].x, planar[i].y));
     } else {
-        for (uint32_t i = 0; i < count; ++i) Put(points, i, mapper.Map(shaped[i].x, shaped[i].y));
+        for (uint32_t i = 0; i < count; ++i) PutHostPoint(points, i, mapper.Map(shaped[i].x, shaped[i].y));
     }
     int sent = static_cast<int>(count);
     if ((polyline.flags & 1) != 0 && count >= 1) {
@@ -140,7 +135,7 @@ void DrawLeaderEntity(RenderContext& context, const LeaderBody& leader, double a
     int* points = context.points.Reserve(count < 2 ? 3 : std::size_t{count} + 1);
     if (points == nullptr) return;
     const PointMapper mapper(t, context.unitFactor);
-    for (uint32_t i = 0; i < count; ++i) Put(points, i, mapper.Map(vertices[i].x, vertices[i].y));
+    for (uint32_t i = 0; i < count; ++i) PutHostPoint(points, i, mapper.Map(vertices[i].x, vertices[i].y));
     context.sink->DrawPolyline(static_cast<int>(count), points);
     if (arrowSize == 0.0 || count < 2) return;
 
@@ -151,9 +146,9 @@ void DrawLeaderEntity(RenderContext& context, const LeaderBody& leader, double a
     const double direction = std::atan2(next.y - tip.y, next.x - tip.x);
     const double upper = direction + kLeaderArrowHalfAngle;
     const double lower = direction - kLeaderArrowHalfAngle;
-    Put(points, 0, mapper.Map(tip.x + arrowSize * std::cos(upper), tip.y + arrowSize * std::sin(upper)));
-    Put(points, 1, mapper.Map(tip.x, tip.y));
-    Put(points, 2, mapper.Map(tip.x + arrowSize * std::cos(lower), tip.y + arrowSize * std::sin(lower)));
+    PutHostPoint(points, 0, mapper.Map(tip.x + arrowSize * std::cos(upper), tip.y + arrowSize * std::sin(upper)));
+    PutHostPoint(points, 1, mapper.Map(tip.x, tip.y));
+    PutHostPoint(points, 2, mapper.Map(tip.x + arrowSize * std::cos(lower), tip.y + arrowSize * std::sin(lower)));
     context.sink->DrawPolygon(3, points);
 }
 

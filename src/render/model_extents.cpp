@@ -101,33 +101,26 @@ void AddEntity(ExtentsWalk& walk, const EntityHeader& header, const EntityBodyBu
             AddVertices<PolylineVertex>(box, mapper, body.polyline.vertexArray.vertices, body.polyline.vertexCount);
             break;
         case kKindLwPolyline:
-            AddVertices<PlanarVertex>(box, mapper, body.lwpolyline.vertexArray.vertices, body.lwpolyline.vertexCount);
+            // Kept bulges and widths make the vertices ShapedVertex records.
+            if (body.lwpolyline.vertexShape == kShapedVertices) {
+                AddVertices<ShapedVertex>(box, mapper, body.lwpolyline.ShapedVertices(), body.lwpolyline.vertexCount);
+            } else {
+                AddVertices<PlanarVertex>(box, mapper, body.lwpolyline.Vertices(), body.lwpolyline.vertexCount);
+            }
             break;
         case kKindLeader:
             AddVertices<PlanarVertex>(box, mapper, body.leader.vertexArray.vertices, body.leader.vertexCount);
             break;
         case kKindInsert: {
-            const InsertBody& insert = body.insert;
-            int index = BlockIndexById(walk.database, insert.blockId);
-            if (index < 0 && TextLength(insert.blockName) < sizeof insert.blockName) {
-                index = BlockIndexByName(walk.database, insert.blockName);
-            }
+            const int index = InsertedBlockIndex(walk.database, body.insert);
             if (index < 0) break;
             const BlockRecord& block = walk.database.blocks[index];
-            WalkBlock(walk, index, ComposeInsert(t, insert, block.basePoint[0], block.basePoint[1]));
+            WalkBlock(walk, index, ComposeInsert(t, body.insert, block.basePoint[0], block.basePoint[1]));
             break;
         }
-        case kKindDimension: {
-            const DimensionBody& dimension = body.dimension;
-            int index = -1;
-            const std::size_t nameLength = TextLength(dimension.blockName);
-            if (nameLength != 0 && nameLength < sizeof dimension.blockName) {
-                index = BlockIndexByName(walk.database, dimension.blockName);
-            }
-            if (index < 0 && dimension.blockId != 0) index = BlockIndexById(walk.database, dimension.blockId);
-            WalkBlock(walk, index, ComposeDimension(t, dimension));
+        case kKindDimension:
+            WalkBlock(walk, DimensionBlockIndex(walk.database, body.dimension), ComposeDimension(t, body.dimension));
             break;
-        }
         default: break;  // XLINE and RAY have no extents of their own
     }
 }

@@ -120,17 +120,12 @@ private:
         return 1 + static_cast<int64_t>(static_cast<double>(wanted - 1) * share);
     }
 
-    static void Put(int* points, int64_t index, HostPoint p) {
-        points[2 * index] = p.x;
-        points[2 * index + 1] = p.y;
-    }
-
     // The flattened points of all segments; the last of each is its end vertex itself.
     int SendCentreLine(double width) {
         int* points = context_.points.Reserve(static_cast<std::size_t>(count_ + 1 + arcPoints_));
         if (points == nullptr) return 0;
         const ShapedVertex first = at_(0);
-        Put(points, 0, mapper_.Map(first.x, first.y));
+        PutHostPoint(points, 0, mapper_.Map(first.x, first.y));
         int64_t sent = 1;
         for (uint32_t s = 0; s < segments_; ++s) {
             const ShapedVertex to = Next(s);
@@ -139,11 +134,11 @@ private:
             for (int64_t k = 1; k < chords; ++k) {
                 const double angle =
                     curve.startAngle + curve.sweep * static_cast<double>(k) / static_cast<double>(chords);
-                Put(points, sent++,
-                    mapper_.Map(curve.centreX + curve.radius * std::cos(angle),
-                                curve.centreY + curve.radius * std::sin(angle)));
+                PutHostPoint(points, sent++,
+                             mapper_.Map(curve.centreX + curve.radius * std::cos(angle),
+                                         curve.centreY + curve.radius * std::sin(angle)));
             }
-            Put(points, sent++, mapper_.Map(to.x, to.y));
+            PutHostPoint(points, sent++, mapper_.Map(to.x, to.y));
         }
         IReaderSink& sink = *context_.sink;
         if (width != 0.0) {
@@ -192,8 +187,8 @@ private:
                 }
             }
             const double half = (startWidth + (endWidth - startWidth) * along) / 2.0;
-            Put(points, k, mapper_.Map(x + acrossX * half, y + acrossY * half));
-            Put(points, corners - 1 - k, mapper_.Map(x - acrossX * half, y - acrossY * half));
+            PutHostPoint(points, k, mapper_.Map(x + acrossX * half, y + acrossY * half));
+            PutHostPoint(points, corners - 1 - k, mapper_.Map(x - acrossX * half, y - acrossY * half));
         }
         context_.sink->DrawPolygon(static_cast<int>(corners), points);
         return static_cast<int>(corners);

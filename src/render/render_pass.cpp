@@ -33,20 +33,9 @@ int64_t TextWork(const char (&text)[N]) {
     return static_cast<int64_t>(TextLength(text)) * limits::kBlockGlyphWork;
 }
 
-// Kinds that compatible mode passes over as it did when they were not read: no host call, and
-// no block work spent on them.
-bool IsDrawnKind(const RenderContext& context, uint16_t kind) {
-    if (context.drawingMode == DrawingMode::kFull) return true;
-    return kind != kKindTrace && kind != kKindFace && kind != kKindXLine && kind != kKindRay;
-}
-
 // What drawing the entity costs against the block-work budget.
-int64_t BlockWork(const RenderContext& context, const EntityHeader& header, const void* body) {
+int64_t BlockWork(const EntityHeader& header, const void* body) {
     switch (header.kind) {
-        // Compatible mode draws no SPLINE, so it spends nothing of the budget on one.
-        case kKindSpline:
-            if (context.drawingMode != DrawingMode::kFull) return 0;
-            return 1 + static_cast<int64_t>(VertexArrayOf(header.kind, body).count);
         case kKindText: return 1 + TextWork(static_cast<const TextBody*>(body)->text);
         case kKindMText: return 1 + TextWork(static_cast<const MTextBody*>(body)->text);
         // A kind with vertices costs 1 plus their count; one without has none.
@@ -76,9 +65,8 @@ void WalkBlock(DrawingDatabase& database, RenderContext& context, int blockIndex
     ++context.depth;
     for (uint32_t id = NavigateStore(store, &header, &body, kNavFirst); id != 0;
          id = NavigateStore(store, &header, &body, kNavNext)) {
-        if (!IsDrawnKind(context, header.kind)) continue;
         // Once the budget is spent, this walk and every later one below model space ends.
-        context.blockWork += BlockWork(context, header, &body);
+        context.blockWork += BlockWork(header, &body);
         if (context.blockWork > context.blockWorkLimit) break;
         if (header.colour == kColourByBlock) header.colour = static_cast<int16_t>(colour);
         if (context.drawingMode == DrawingMode::kFull && layerId != 0 && context.layerZeroId != 0 &&
@@ -96,11 +84,7 @@ int32_t CopyCount(int32_t count) { return count < 1 ? 1 : count; }
 
 void RenderInsert(DrawingDatabase& database, RenderContext& context, int colour, uint32_t layerId,
                   const InsertBody& insert, const BlockTransform& transform) {
-    int index = BlockIndexById(database, insert.blockId);
-    // The name is the fallback for an INSERT stored before its block was defined.
-    if (index < 0 && TextLength(insert.blockName) < sizeof insert.blockName) {
-        index = BlockIndexByName(database, insert.blockName);
-    }
+    const int index = InsertedBlockIndex(database, insert);
     if (index < 0) return;
     const BlockRecord& block = database.blocks[index];
     if (context.drawingMode != DrawingMode::kFull) {
@@ -140,14 +124,7 @@ void RenderInsert(DrawingDatabase& database, RenderContext& context, int colour,
 
 void RenderDimension(DrawingDatabase& database, RenderContext& context, int colour, const DimensionBody& dimension,
                      const BlockTransform& transform) {
-    // A DIMENSION stored before its block was defined keeps the name: the file's block, when
-    // it came later, is drawn in place of the one built for the dimension.
-    int index = -1;
-    const std::size_t nameLength = TextLength(dimension.blockName);
-    if (nameLength != 0 && nameLength < sizeof dimension.blockName) {
-        index = BlockIndexByName(database, dimension.blockName);
-    }
-    if (index < 0 && dimension.blockId != 0) index = BlockIndexById(database, dimension.blockId);
+    const int index = DimensionBlockIndex(database, dimension);
     if (index < 0) return;
     WalkBlock(database, context, index, colour, 0, ComposeDimension(transform, dimension));
 }
@@ -170,9 +147,6 @@ int ResolveColour(DrawingDatabase& database, const EntityHeader& header, Drawing
 void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeader header, const void* body,
                   BlockTransform transform) {
     if (context.sink == nullptr || body == nullptr) return;
-    // Compatible mode sends nothing at all for a SPLINE, not even its colour.
-    if (header.kind == kKindSpline && context.drawingMode != DrawingMode::kFull) return;
-    if (context.sink == nullptr || body == nullptr || !IsDrawnKind(context, header.kind)) return;
     // A TEXT resolves and sends its own colour.
     if (header.kind == kKindText) {
         RenderText(database, context, header, *static_cast<const TextBody*>(body), transform);
