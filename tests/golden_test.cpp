@@ -33,12 +33,20 @@ enum class Fonts {
     kShx,       // the Hershey folder below, default font hershey-simplex: texts are strokes
 };
 
+enum class Drawing {
+    kCompatible,  // the library's default
+    kFull,        // qvSetDrawingMode(QV_DRAW_FULL), as the command draws
+};
+
 struct GoldenCase {
     const char* drawing;  // under tests/data, or examples/ from the source tree
     Fonts fonts;
+    Drawing mode = Drawing::kCompatible;
 };
 
-// Drawings that draw no text have the one trace: a font folder changes nothing for them.
+// Drawings that draw no text have the one compatible trace: a font folder changes nothing for
+// them. Full mode is traced once per drawing, with the Hershey folder (strokes keep the traces
+// small and independent of the outline library).
 constexpr GoldenCase kCases[] = {
     {"abi_host.dxf", Fonts::kTrueType},
     {"acadsharp_sample_ac1009_ascii.dxf", Fonts::kTrueType},
@@ -62,6 +70,20 @@ constexpr GoldenCase kCases[] = {
     {"skymakerolof_supported_entities.dxf", Fonts::kShx},
     {"examples/sample.dxf", Fonts::kTrueType},
     {"examples/sample.dxf", Fonts::kShx},
+    {"abi_host.dxf", Fonts::kShx, Drawing::kFull},
+    {"acadsharp_sample_ac1009_ascii.dxf", Fonts::kShx, Drawing::kFull},
+    {"bench_small.dxf", Fonts::kShx, Drawing::kFull},
+    {"cadquery_mc_12x31.dxf", Fonts::kShx, Drawing::kFull},
+    {"ezdxf_insert_bricscad_level_1.dxf", Fonts::kShx, Drawing::kFull},
+    {"ezdxf_leica_disto_s910.dxf", Fonts::kShx, Drawing::kFull},
+    {"ezdxf_minimal_dxf_ac1009.dxf", Fonts::kShx, Drawing::kFull},
+    {"ezdxf_r12_with_trash_beyond_eof.dxf", Fonts::kShx, Drawing::kFull},
+    {"ezdxf_small_r13.dxf", Fonts::kShx, Drawing::kFull},
+    {"netdxf_sample.dxf", Fonts::kShx, Drawing::kFull},
+    {"skymakerolof_dimension_vertical.dxf", Fonts::kShx, Drawing::kFull},
+    {"skymakerolof_issue42.dxf", Fonts::kShx, Drawing::kFull},
+    {"skymakerolof_supported_entities.dxf", Fonts::kShx, Drawing::kFull},
+    {"examples/sample.dxf", Fonts::kShx, Drawing::kFull},
 };
 
 std::string DrawingPath(const GoldenCase& c) {
@@ -70,9 +92,10 @@ std::string DrawingPath(const GoldenCase& c) {
     return DataPath(drawing);
 }
 
-// <drawing without folder and extension>.<truetype|shx>.trace.gz
+// <drawing without folder and extension>[.full].<truetype|shx>.trace.gz
 std::string GoldenName(const GoldenCase& c) {
-    return fs::path(c.drawing).stem().string() + (c.fonts == Fonts::kShx ? ".shx" : ".truetype") + ".trace.gz";
+    return fs::path(c.drawing).stem().string() + (c.mode == Drawing::kFull ? ".full" : "") +
+           (c.fonts == Fonts::kShx ? ".shx" : ".truetype") + ".trace.gz";
 }
 
 fs::path GoldenFolder() { return fs::path(DOZEVUV_TEST_DATA) / "golden"; }
@@ -226,12 +249,14 @@ protected:
     }
     void SetUp() override {
         qvSetUnit(nullptr, QV_UNIT_INCH);
+        if (GetParam().mode == Drawing::kFull) qvSetDrawingMode(nullptr, QV_DRAW_FULL);
         if (GetParam().fonts == Fonts::kShx) {
             qvSetFontFolder(nullptr, hershey_->path().c_str());
             qvSetDefaultFontName(nullptr, "hershey-simplex");
         }
     }
     void TearDown() override {
+        qvSetDrawingMode(nullptr, QV_DRAW_COMPATIBLE);
         qvSetFontFolder(nullptr, "");
         qvSetDefaultFontName(nullptr, "txt");
     }
@@ -264,8 +289,9 @@ TEST_P(GoldenTest, MatchesGoldenTrace) {
 }
 
 std::string CaseName(const ::testing::TestParamInfo<GoldenCase>& info) {
-    std::string name =
-        fs::path(info.param.drawing).stem().string() + (info.param.fonts == Fonts::kShx ? "_shx" : "_truetype");
+    std::string name = fs::path(info.param.drawing).stem().string() +
+                       (info.param.mode == Drawing::kFull ? "_full" : "") +
+                       (info.param.fonts == Fonts::kShx ? "_shx" : "_truetype");
     std::replace_if(
         name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;

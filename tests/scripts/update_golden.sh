@@ -14,7 +14,8 @@
 #                           simplex.shx, and hershey-simplex-uni.shx as romans.shx: the SHX names
 #                           the drawings' text styles use. Styles naming other files (shape files,
 #                           arial.ttf) stay on the outline path.
-# A drawing without text has only the first. Each trace is checked before it is written: a
+# A drawing without text has only the first. NAME.full.shx.trace.gz is the drawing read in full
+# drawing mode (qvSetDrawingMode QV_DRAW_FULL) with the Hershey folder. Each trace is checked before it is written: a
 # colour before any drawing, BeginText/EndText in pairs, progress rising to 100.
 #
 # tests/data/bench_small.dxf is made once by bench/make_dxf.py (below) and then kept as it is,
