@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "database/polyline_mesh.h"
 #include "entities/entity_reader.h"
 #include "groups/group_reader.h"
 #include "temp_file.h"
@@ -44,6 +45,26 @@ public:
 private:
     TempFile file_;
 };
+
+// The body a POLYLINE record is stored as.
+PolylineBody BodyOf(const PolylineRecord& record) {
+    PolylineBody body{};
+    body.vertexArray.vertices = record.vertices.data();
+    body.vertexCount = static_cast<uint32_t>(record.vertices.size());
+    body.flags = record.flags;
+    body.layout = record.layout;
+    return body;
+}
+
+// The x of each vertex of a POLYLINE record, in stored order; a kept mesh's other records are
+// not vertices.
+std::vector<double> VertexXs(const PolylineRecord& record) {
+    PolylineMesh mesh{};
+    const std::size_t count = ReadPolylineMesh(BodyOf(record), mesh) ? mesh.vertexCount : record.vertices.size();
+    std::vector<double> xs;
+    for (std::size_t i = 0; i < count; ++i) xs.push_back(record.vertices[i].position[0]);
+    return xs;
+}
 
 const char* const kReadKinds[] = {"ARC",      "CIRCLE", "DIMENSION", "ELLIPSE", "INSERT",     "LINE",
                                   "POLYLINE", "POINT",  "SOLID",     "TEXT",    "LWPOLYLINE", "LEADER",
@@ -483,15 +504,152 @@ TEST(EntityReader, PolyfaceFaceRecordsAreNotVertices) {
          {2, 1}},
         {"polygon mesh vertices", Dxf({"0", "POLYLINE", "70", "16"}) + vertex("64", "1") + vertex("64", "2"), {2, 1}},
     };
+    for (const DrawingMode mode : {DrawingMode::kCompatible, DrawingMode::kFull}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.label);
+            SCOPED_TRACE(mode == DrawingMode::kFull ? "full" : "compatible");
+            EntityReading reading(c.text + Dxf({"0", "SEQEND", "0", "LINE", "0", "ENDSEC"}), false, mode);
+            ASSERT_EQ(reading.Next(), 1);
+            EXPECT_EQ(VertexXs(std::get<PolylineRecord>(reading.data)), c.xs);
+            ASSERT_EQ(reading.Next(), 1);
+            EXPECT_EQ(reading.entity.kind, kKindLine);
+        }
+    }
+}
+
+// A full-mode read keeps what a mesh needs to be drawn after its vertices: a polyface mesh's face
+// records with their vertex numbers, a polygon mesh's M and N, or for a smoothed one the
+// densities of the fitted surface. It also sets apart the frame of a spline-fit polyline or
+// smoothed mesh (VERTEX flag 16), unless the frame is all the file gives. A compatible read keeps
+// every vertex and nothing more.
+TEST(EntityReader, FullModeKeepsMeshesAndDropsSplineFrames) {
+    const auto vertex = [](const char* flags, const char* x) {
+        return Dxf({"0", "VERTEX", "70", flags, "10", x, "20", "1"});
+    };
+    const auto face = [](const char* a, const char* b, const char* c, const char* d) {
+        std::vector<std::string> groups = {"0", "VERTEX", "70", "128", "10", "0", "20", "0", "71", a, "72", b, "73", c};
+        if (d != nullptr) groups.insert(groups.end(), {"74", d});
+        std::string text;
+        for (const std::string& g : groups) text += g + "\n";
+        return text;
+    };
+    struct Case {
+        const char* label;
+        std::string text;
+        std::vector<double> fullXs;        // stored order, last vertex first
+        std::vector<double> compatibleXs;  // the same in a compatible read
+        bool mesh;                         // whether the full read keeps a mesh
+        uint32_t rows, columns;
+        std::vector<std::vector<int64_t>> faces;  // vertex numbers of each kept face record
+    };
+    const std::string polyface = Dxf({"0", "POLYLINE", "70", "64", "71", "3", "72", "2"}) + vertex("192", "1") +
+                                 vertex("192", "2") + vertex("192", "3");
+    const Case cases[] = {
+        {"polyface faces",
+         polyface + face("1", "-2", "3", nullptr) + face("-3", "2", "1", "7"),
+         {3, 2, 1},
+         {3, 2, 1},
+         true,
+         0,
+         0,
+         {{1, -2, 3, 0}, {-3, 2, 1, 7}}},
+        {"polyface without faces", polyface, {3, 2, 1}, {3, 2, 1}, true, 0, 0, {}},
+        {"polygon mesh",
+         Dxf({"0", "POLYLINE", "70", "16", "71", "1", "72", "2"}) + vertex("64", "1") + vertex("64", "2"),
+         {2, 1},
+         {2, 1},
+         true,
+         1,
+         2,
+         {}},
+        {"negative and huge counts",
+         Dxf({"0", "POLYLINE", "70", "16", "71", "-4", "72", "2000000000"}) + vertex("64", "1"),
+         {1},
+         {1},
+         true,
+         0,
+         2000000000,
+         {}},
+        {"smoothed mesh is its surface",
+         Dxf({"0", "POLYLINE", "70", "20", "71", "2", "72", "2", "73", "1", "74", "3", "75", "6"}) + vertex("80", "1") +
+             vertex("80", "2") + vertex("80", "3") + vertex("80", "4") + vertex("64", "5") + vertex("64", "6") +
+             vertex("64", "7"),
+         {7, 6, 5},
+         {7, 6, 5, 4, 3, 2, 1},
+         true,
+         1,
+         3,
+         {}},
+        {"smoothed mesh given only its frame",
+         Dxf({"0", "POLYLINE", "70", "20", "71", "1", "72", "2", "73", "5", "74", "5", "75", "6"}) + vertex("80", "1") +
+             vertex("80", "2"),
+         {2, 1},
+         {2, 1},
+         true,
+         1,
+         2,
+         {}},
+        {"spline-fit 2D polyline",
+         Dxf({"0", "POLYLINE", "70", "4"}) + vertex("16", "1") + vertex("8", "2") + vertex("16", "3") +
+             vertex("8", "4"),
+         {4, 2},
+         {4, 3, 2, 1},
+         false,
+         0,
+         0,
+         {}},
+        {"spline-fit 3D polyline",
+         Dxf({"0", "POLYLINE", "70", "12"}) + vertex("48", "1") + vertex("40", "2") + vertex("40", "3"),
+         {3, 2},
+         {3, 2, 1},
+         false,
+         0,
+         0,
+         {}},
+        {"curve-fit vertices stay",
+         Dxf({"0", "POLYLINE", "70", "2"}) + vertex("0", "1") + vertex("1", "2"),
+         {2, 1},
+         {2, 1},
+         false,
+         0,
+         0,
+         {}},
+        {"frame only",
+         Dxf({"0", "POLYLINE", "70", "4"}) + vertex("16", "1") + vertex("16", "2"),
+         {2, 1},
+         {2, 1},
+         false,
+         0,
+         0,
+         {}},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EntityReading reading(c.text + Dxf({"0", "SEQEND", "0", "LINE", "0", "ENDSEC"}));
-        ASSERT_EQ(reading.Next(), 1);
-        std::vector<double> xs;
-        for (const PolylineVertex& v : std::get<PolylineRecord>(reading.data).vertices) xs.push_back(v.position[0]);
-        EXPECT_EQ(xs, c.xs);
-        ASSERT_EQ(reading.Next(), 1);
-        EXPECT_EQ(reading.entity.kind, kKindLine);
+        const std::string text = c.text + Dxf({"0", "SEQEND", "0", "LINE", "0", "ENDSEC"});
+        EntityReading compatible(text, false, DrawingMode::kCompatible);
+        ASSERT_EQ(compatible.Next(), 1);
+        const PolylineRecord& plain = std::get<PolylineRecord>(compatible.data);
+        EXPECT_EQ(plain.layout, kPolylineVertices);
+        EXPECT_EQ(VertexXs(plain), c.compatibleXs);
+
+        EntityReading full(text);
+        ASSERT_EQ(full.Next(), 1);
+        const PolylineRecord& record = std::get<PolylineRecord>(full.data);
+        EXPECT_EQ(VertexXs(record), c.fullXs);
+        PolylineMesh mesh{};
+        ASSERT_EQ(ReadPolylineMesh(BodyOf(record), mesh), c.mesh);
+        if (c.mesh) {
+            EXPECT_EQ(mesh.rows, c.rows);
+            EXPECT_EQ(mesh.columns, c.columns);
+            std::vector<std::vector<int64_t>> faces;
+            for (uint32_t f = 0; f < mesh.faceCount; ++f) {
+                faces.emplace_back();
+                for (int k = 0; k < kFaceCorners; ++k) faces.back().push_back(MeshFaceNumber(mesh.faces[f], k));
+            }
+            EXPECT_EQ(faces, c.faces);
+        }
+        ASSERT_EQ(full.Next(), 1);
+        EXPECT_EQ(full.entity.kind, kKindLine);
     }
 }
 

@@ -372,7 +372,7 @@ TEST(EntityStore, VertexArraysAreCopiedAndOwnedByTheRecord) {
     std::vector<PlanarVertex> planarVertices = {{1, 2}, {3, 4}, {5, 6}};
     for (uint32_t target : {0u, block}) {
         EntityHeader header = Header(kKindPolyline);
-        const PolylineBody polyline{polylineVertices.data(), 2, 1};
+        const PolylineBody polyline{polylineVertices.data(), 2, 1, kPolylineVertices};
         ASSERT_NE(AddEntity(*db, target, header, &polyline), 0u);
         header = Header(kKindLwPolyline);
         const LwPolylineBody lwpolyline{planarVertices.data(), 3, 1, kPlanarVertices, 0.25};
@@ -381,7 +381,7 @@ TEST(EntityStore, VertexArraysAreCopiedAndOwnedByTheRecord) {
         const LeaderBody leader{planarVertices.data(), 2};
         ASSERT_NE(AddEntity(*db, target, header, &leader), 0u);
         header = Header(kKindPolyline);
-        const PolylineBody empty{nullptr, 0, 0};
+        const PolylineBody empty{nullptr, 0, 0, kPolylineVertices};
         ASSERT_NE(AddEntity(*db, target, header, &empty), 0u);
     }
     // The caller's arrays may go right away: the records hold their own copies.
@@ -418,9 +418,12 @@ EntityBodyBuffer BodyWithVertices(uint16_t kind, const void* vertices, uint32_t 
     EntityBodyBuffer body;
     std::memset(static_cast<void*>(&body), 0x5a, sizeof body);
     switch (kind) {
-        case kKindPolyline: body.polyline = PolylineBody{static_cast<const PolylineVertex*>(vertices), count, 1}; break;
+        case kKindPolyline:
+            body.polyline = PolylineBody{static_cast<const PolylineVertex*>(vertices), count, 1, kPolylineVertices};
+            break;
         case kKindLwPolyline:
-            body.lwpolyline = LwPolylineBody{static_cast<const PlanarVertex*>(vertices), count, 1, kPlanarVertices, 0.5};
+            body.lwpolyline =
+                LwPolylineBody{static_cast<const PlanarVertex*>(vertices), count, 1, kPlanarVertices, 0.5};
             break;
         case kKindLeader: body.leader = LeaderBody{static_cast<const PlanarVertex*>(vertices), count}; break;
         case kKindSpline:

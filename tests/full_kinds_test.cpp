@@ -1,10 +1,13 @@
 // The kinds that full drawing mode draws and compatible mode passes over (TRACE, 3DFACE, XLINE,
-// RAY) and POINT by its header style: whole reads through the exports, the host calls checked
-// against geometry worked out here, in model space and under a rotated and a mirrored block.
+// RAY), POLYLINE meshes, 3D and spline-fit polylines, and POINT by its header style: whole reads
+// through the exports, the host calls checked against geometry worked out here, in model space
+// and under a rotated and a mirrored block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -408,6 +411,22 @@ TEST_F(FullKindsTest, ExtentsOfAPolylineWithWidths) {
     ExpectPoints(calls.back(), "DrawLine", ClippedEnds({1, 1}, {1, 0.5}, true), false);
 }
 
+// A polyface mesh's face records follow its vertices in the database: they are not points of
+// the extents. The face's first number (40) names no vertex, so its record would widen kBox.
+TEST_F(FullKindsTest, ExtentsOfAPolyfaceMeshAreItsVertices) {
+    const std::string mesh =
+        Dxf({"0",   "POLYLINE", "70",     "64", "0",   "VERTEX", "70", "192", "10", "-20",   "20",
+             "-20", "0",        "VERTEX", "70", "192", "10",     "30", "20",  "20", "0",     "VERTEX",
+             "70",  "128",      "71",     "40", "72",  "1",      "73", "2",   "0",  "SEQEND"});
+    const std::string text =
+        Section("ENTITIES", mesh + Dxf({"0", "XLINE", "10", "1", "20", "1", "11", "1", "21", "0.5"})) +
+        Dxf({"0", "EOF"});
+    const std::vector<std::string> calls = Geometry(text);
+    ASSERT_EQ(calls.size(), 2u);
+    ExpectPoints(calls[0], "DrawLine", {Map(kPlacements[0], -20, -20), Map(kPlacements[0], 30, 20)}, false);
+    ExpectPoints(calls[1], "DrawLine", ClippedEnds({1, 1}, {1, 0.5}, true), false);
+}
+
 TEST_F(FullKindsTest, XLineAndRayWithoutShapeOrExtentsDrawNothing) {
     struct Case {
         const char* name;
@@ -462,6 +481,260 @@ TEST_F(FullKindsTest, HostileCornersAreBounded) {
 // Compatible mode draws the new kinds as it drew them when it did not read them: a drawing
 // holding them sends exactly the calls, progress included, of the same drawing with an unread
 // kind of a name as long in their place (so that every byte offset stays the same).
+// A POLYLINE of the given flags, and groups, whose VERTEX entities have the given flags and
+// positions (x, y, z).
+std::string PolylineText(int flags, const std::vector<std::string>& groups, int vertexFlags,
+                         const std::vector<std::vector<double>>& positions) {
+    std::string text = Dxf({"0", "POLYLINE", "66", "1", "70", std::to_string(flags)});
+    for (const std::string& group : groups) text += group + "\n";
+    for (const std::vector<double>& p : positions) {
+        text += Dxf({"0", "VERTEX", "70", std::to_string(vertexFlags), "10", Number(p[0]), "20", Number(p[1]), "30",
+                     Number(p[2])});
+    }
+    return text;
+}
+
+// Vertex (row, column) of the test grids: no two alike, none on a regular lattice, each with
+// its own height, so a row, a column or a vertex taken for another shows.
+std::vector<double> GridVertex(int row, int column) {
+    return {column * 2.0 + row * 0.3, row * 1.5 + column * column * 0.1, row + 10.0 * column};
+}
+
+// The host points of count grid vertices from (row, column) along a column (down) or a row,
+// back to the first when closed.
+std::vector<HostXY> GridLine(const Placement& p, int row, int column, bool down, int count, bool closed) {
+    std::vector<HostXY> points;
+    for (int k = 0; k < count; ++k) {
+        const std::vector<double> v = down ? GridVertex(row + k, column) : GridVertex(row, column + k);
+        points.push_back(Map(p, v[0], v[1]));
+    }
+    if (closed) points.push_back(points.front());
+    return points;
+}
+
+// The grid of a polygon mesh, M rows of N vertices (the file gives row after row): each row is
+// one polyline, then each column, closed as flags 32 (in N, the rows) and 1 (in M, the columns)
+// say. Compatible mode draws the vertices as one polyline.
+TEST_F(FullKindsTest, PolygonMeshDrawsItsRowsAndColumns) {
+    constexpr int kRows = 3;
+    constexpr int kColumns = 4;
+    std::vector<std::vector<double>> positions;
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) positions.push_back(GridVertex(row, column));
+    }
+    struct Case {
+        const char* name;
+        int flags;
+        bool rowsClosed, columnsClosed;
+    };
+    const Case cases[] = {
+        {"open", 16, false, false},
+        {"closed in M", 16 | 1, false, true},
+        {"closed in N", 16 | 32, true, false},
+        {"closed in both", 16 | 32 | 1, true, true},
+    };
+    for (const Placement& p : kPlacements) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(p.name) + ": " + c.name);
+            const std::string mesh =
+                PolylineText(c.flags, {"71", "3", "72", "4"}, 64, positions) + Dxf({"0", "SEQEND"});
+            const std::vector<std::string> calls = Geometry(Placed(p, mesh));
+            ASSERT_EQ(calls.size(), static_cast<std::size_t>(kRows + kColumns));
+            for (int row = 0; row < kRows; ++row) {
+                SCOPED_TRACE("row " + std::to_string(row));
+                ExpectPoints(calls[static_cast<std::size_t>(row)], "DrawPolyline",
+                             GridLine(p, row, 0, false, kColumns, c.rowsClosed), true);
+            }
+            for (int column = 0; column < kColumns; ++column) {
+                SCOPED_TRACE("column " + std::to_string(column));
+                ExpectPoints(calls[static_cast<std::size_t>(kRows + column)], "DrawPolyline",
+                             GridLine(p, 0, column, true, kRows, c.columnsClosed), true);
+            }
+            const std::vector<std::string> compatible = Calls(Placed(p, mesh), QV_DRAW_COMPATIBLE);
+            const std::string whole = "DrawPolyline " + std::to_string(kRows * kColumns + (c.flags & 1)) + " ";
+            EXPECT_EQ(std::count_if(compatible.begin(), compatible.end(),
+                                    [&whole](const std::string& call) { return call.rfind(whole, 0) == 0; }),
+                      1);
+        }
+    }
+}
+
+// M and N describe the vertices that follow and never size anything: a grid the vertices do not
+// fill draws its complete rows and the columns through them, whatever it claims (products past
+// 32 bits included); a mesh without M or N draws its vertices as one polyline, last first, as
+// compatible mode does.
+TEST_F(FullKindsTest, PolygonMeshCountsThatDoNotMatchDrawWhatTheVerticesGive) {
+    struct Case {
+        const char* name;
+        std::string rows, columns;
+        int given;         // vertices in the file, row after row of kColumns
+        int drawnRows;     // complete rows expected
+        bool onePolyline;  // drawn as one polyline instead
+    };
+    constexpr int kColumns = 4;
+    const Case cases[] = {
+        {"two rows and a half given", "3", "4", 10, 2, false},
+        {"more vertices than the grid", "2", "4", 13, 2, false},
+        {"a billion rows claimed", "1000000000", "4", 8, 2, false},
+        {"negative rows", "-3", "4", 8, 0, true},
+        {"no counts", "0", "0", 6, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<double>> positions;
+        for (int i = 0; i < c.given; ++i) positions.push_back(GridVertex(i / kColumns, i % kColumns));
+        const std::string mesh =
+            PolylineText(16, {"71", c.rows, "72", c.columns}, 64, positions) + Dxf({"0", "SEQEND"});
+        const std::vector<std::string> calls = Geometry(Placed(kPlacements[0], mesh));
+        if (c.onePolyline) {
+            std::vector<HostXY> expected;
+            for (int i = c.given - 1; i >= 0; --i)
+                expected.push_back(Map(kPlacements[0], positions[i][0], positions[i][1]));
+            ASSERT_EQ(calls.size(), 1u);
+            ExpectPoints(calls[0], "DrawPolyline", expected, true);
+            continue;
+        }
+        ASSERT_EQ(calls.size(), static_cast<std::size_t>(c.drawnRows + kColumns));
+        for (int row = 0; row < c.drawnRows; ++row) {
+            EXPECT_EQ(calls[static_cast<std::size_t>(row)].rfind("DrawPolyline 4 ", 0), 0u) << calls[row];
+        }
+        for (int column = 0; column < kColumns; ++column) {
+            ExpectPoints(calls[static_cast<std::size_t>(c.drawnRows + column)], "DrawPolyline",
+                         GridLine(kPlacements[0], 0, column, true, c.drawnRows, false), true);
+        }
+    }
+    // N larger than the vertices given, and M x N past 2^32 with N so: no complete row, nothing drawn.
+    for (const char* columns : {"5", "2000000000"}) {
+        SCOPED_TRACE(columns);
+        const std::string mesh = PolylineText(16, {"71", "2000000000", "72", columns}, 64,
+                                              {GridVertex(0, 0), GridVertex(0, 1), GridVertex(0, 2)}) +
+                                 Dxf({"0", "SEQEND"});
+        EXPECT_TRUE(Geometry(Placed(kPlacements[0], mesh)).empty());
+    }
+}
+
+// A segment between two host points, its ends in a canonical order, so that segments compare
+// whichever way they are drawn and in whatever order.
+using Segment = std::vector<long long>;
+Segment SegmentOf(double x1, double y1, double x2, double y2) {
+    std::vector<long long> a = {std::llround(x1), std::llround(y1)};
+    std::vector<long long> b = {std::llround(x2), std::llround(y2)};
+    if (b < a) std::swap(a, b);
+    return {a[0], a[1], b[0], b[1]};
+}
+
+// A polyface cube, sheared so that no two of its corners meet in the top view: its six faces
+// give the edges that start at a positive vertex number, each face on its own (a shared edge is
+// drawn by each face that shows it). Numbers that are 0 or name no vertex are passed over.
+TEST_F(FullKindsTest, PolyfaceMeshDrawsTheVisibleEdgesOfItsFaces) {
+    // Bottom corners 1 to 4 at z 0, top corners 5 to 8 at z 4, shifted by (1, 1.5).
+    const std::vector<std::vector<double>> corners = {{0, 0, 0},   {4, 0, 0},   {4, 4, 0},   {0, 4, 0},
+                                                      {1, 1.5, 4}, {5, 1.5, 4}, {5, 5.5, 4}, {1, 5.5, 4}};
+    // The faces' vertex numbers (groups 71 to 74); negative hides the edge from that vertex.
+    const std::vector<std::vector<int>> faces = {
+        {1, 2, 3, 4},      // bottom, every edge shown
+        {-5, 6, -7, 8},    // top, two edges hidden
+        {1, -2, 6, 5},     // front
+        {2, 3, 7, -6},     // right
+        {-3, -4, -8, -7},  // back, all hidden
+        {4, 1, 5},         // left half, a triangle (74 absent)
+        {4, 0, 5, 8},      // left other half: 0 passed over
+        {9, 1, 3},         // 9 names no vertex: the edge 1-3 remains
+        {-2, 0, 4},        // two corners left, the edge shown from its second end
+        {-1, -3, 0, 12},   // two corners left, both hidden
+    };
+    std::string faceText;
+    for (const std::vector<int>& face : faces) {
+        faceText += Dxf({"0", "VERTEX", "70", "128", "10", "0", "20", "0", "30", "0"});
+        for (std::size_t k = 0; k < face.size(); ++k)
+            faceText += Dxf({std::to_string(71 + k), std::to_string(face[k])});
+    }
+    const std::string mesh = PolylineText(64, {"71", "8", "72", "8"}, 192, corners) + faceText + Dxf({"0", "SEQEND"});
+    for (const Placement& p : kPlacements) {
+        SCOPED_TRACE(p.name);
+        std::vector<Segment> expected;
+        for (const std::vector<int>& face : faces) {
+            std::vector<int> named;
+            for (const int number : face) {
+                if (number != 0 && std::abs(number) <= 8) named.push_back(number);
+            }
+            // Two named corners are one edge, shown when either end shows it.
+            const std::size_t edges = named.size() == 2 ? 1 : named.size() > 2 ? named.size() : 0;
+            for (std::size_t k = 0; k < edges; ++k) {
+                if (named[k] < 0 && (edges != 1 || named[1] < 0)) continue;
+                const std::vector<double>& from = corners[static_cast<std::size_t>(std::abs(named[k]) - 1)];
+                const std::vector<double>& to =
+                    corners[static_cast<std::size_t>(std::abs(named[(k + 1) % named.size()]) - 1)];
+                const HostXY a = Map(p, from[0], from[1]);
+                const HostXY b = Map(p, to[0], to[1]);
+                expected.push_back(SegmentOf(a.x, a.y, b.x, b.y));
+            }
+        }
+        std::vector<Segment> drawn;
+        for (const std::string& call : Geometry(Placed(p, mesh))) {
+            ASSERT_EQ(call.rfind("DrawLine ", 0), 0u) << call;
+            const std::vector<double> n = Numbers(call);
+            drawn.push_back(SegmentOf(n[0], n[1], n[2], n[3]));
+        }
+        // Host points are truncated, the expected ones rounded: compare within one unit.
+        ASSERT_EQ(drawn.size(), expected.size());
+        std::sort(expected.begin(), expected.end());
+        std::sort(drawn.begin(), drawn.end());
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(drawn[i][k], expected[i][k], 1.0) << "segment " << i;
+        }
+    }
+}
+
+// A 3D polyline is drawn at the x and y of its vertices (z dropped), straight and closed by flag
+// 1; of a spline-fit polyline, 2D or 3D, the fitted vertices (flag 8) are drawn and the frame's
+// control points (flag 16) are not. Vertices are drawn last first, as in compatible mode.
+TEST_F(FullKindsTest, PolylineVerticesOfThreeDimensionsAndSplineFits) {
+    struct Vertex {
+        int flags;
+        double x, y, z;
+        bool drawn;
+    };
+    struct Case {
+        const char* name;
+        int flags;
+        std::vector<Vertex> vertices;
+    };
+    const Case cases[] = {
+        {"3D polyline", 8, {{32, 0, 0, 5, true}, {32, 3, 1, -2, true}, {32, 4, 5, 9, true}}},
+        {"closed 3D polyline", 9, {{32, 0, 0, 5, true}, {32, 3, 1, -2, true}, {32, 4, 5, 9, true}}},
+        {"spline-fit 3D polyline",
+         12,
+         {{48, 0, 0, 0, false},
+          {40, 0.5, 1, 1, true},
+          {48, 2, 4, 2, false},
+          {40, 2.5, 2, 3, true},
+          {40, 4, 0, 4, true}}},
+        {"spline-fit 2D polyline",
+         4,
+         {{16, 0, 0, 0, false}, {8, 0.5, 1, 0, true}, {16, 2, 4, 0, false}, {8, 2.5, 2, 0, true}}},
+        {"closed spline-fit 2D polyline",
+         5,
+         {{16, 0, 0, 0, false}, {8, 0.5, 1, 0, true}, {16, 2, 4, 0, false}, {8, 2.5, 2, 0, true}}},
+    };
+    for (const Placement& p : kPlacements) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(p.name) + ": " + c.name);
+            std::string text = Dxf({"0", "POLYLINE", "66", "1", "70", std::to_string(c.flags)});
+            std::vector<HostXY> expected;
+            for (const Vertex& v : c.vertices) {
+                text += Dxf({"0", "VERTEX", "70", std::to_string(v.flags), "10", Number(v.x), "20", Number(v.y), "30",
+                             Number(v.z)});
+                if (v.drawn) expected.insert(expected.begin(), Map(p, v.x, v.y));
+            }
+            if ((c.flags & 1) != 0) expected.push_back(expected.front());
+            const std::vector<std::string> calls = Geometry(Placed(p, text + Dxf({"0", "SEQEND"})));
+            ASSERT_EQ(calls.size(), 1u);
+            ExpectPoints(calls[0], "DrawPolyline", expected, true);
+        }
+    }
+}
+
 TEST_F(FullKindsTest, CompatibleModePassesOverTheNewKinds) {
     const char* const kinds[] = {"TRACE", "3DFACE", "XLINE", "RAY"};
     const std::string line = Dxf({"0", "LINE", "62", "1", "10", "0", "20", "0", "11", "5", "21", "5"});

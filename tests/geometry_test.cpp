@@ -40,7 +40,7 @@ uint32_t CircleEntity(DrawingBuilder& d, uint32_t block, double cx, double cy, d
 uint32_t Polyline(DrawingBuilder& d, std::vector<std::vector<double>> points, uint16_t flags) {
     std::vector<PolylineVertex> vertices;
     for (const auto& p : points) vertices.push_back(PolylineVertex{{p[0], p[1], 0.0}, 0.5, 0.5, 1.0});
-    PolylineBody body{vertices.data(), static_cast<uint32_t>(vertices.size()), flags};
+    PolylineBody body{vertices.data(), static_cast<uint32_t>(vertices.size()), flags, kPolylineVertices};
     return d.Add(0, kKindPolyline, body);
 }
 

@@ -172,11 +172,21 @@ union VertexArrayHeader {
 // As wide as the pointer it replaces, so the bodies keep their layout and sizes.
 static_assert(sizeof(VertexArrayHeader) == 8, "VertexArrayHeader is one address");
 
+// What a POLYLINE body's array holds. A full-mode read keeps a polygon or polyface mesh with
+// its mesh description after the vertices (database/polyline_mesh.h reads it); every other
+// polyline, and every polyline of a compatible read, holds its vertices alone.
+enum PolylineLayout : uint16_t {
+    kPolylineVertices = 0,
+    kPolylineMesh = 1,
+};
+
+// layout sits in the bytes that padding took, so a kept mesh costs a body nothing.
 struct PolylineBody {
     using Vertex = PolylineVertex;
     VertexArrayHeader vertexArray;
-    uint32_t vertexCount;
+    uint32_t vertexCount;  // every record of the array, a mesh's description included
     uint16_t flags;
+    uint16_t layout;  // PolylineLayout
     const Vertex* Vertices() const { return static_cast<const Vertex*>(vertexArray.vertices); }
 };
 

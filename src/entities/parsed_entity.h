@@ -38,10 +38,12 @@ struct InsertRecord {
 struct HatchRecord {};
 
 // Vertices in the reverse of their file order: the last VERTEX read is element 0. The face
-// records of a polyface mesh are not among them.
+// records of a polyface mesh are not among them. A full-mode read of a mesh follows them with
+// the mesh's records, as layout says (database/polyline_mesh.h).
 struct PolylineRecord {
     std::vector<PolylineVertex> vertices;
     uint16_t flags;
+    uint16_t layout;
 };
 
 // The vertices the file gives, whatever the count group says; a vertex given only its x has y 0.

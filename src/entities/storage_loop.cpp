@@ -128,6 +128,7 @@ bool PrepareEntity(const DrawingDatabase& database, const ParsedEntity& entity, 
                 body.vertexArray.vertices = record.vertices.data();
                 body.vertexCount = static_cast<uint32_t>(record.vertices.size());
                 body.flags = record.flags;
+                body.layout = record.layout;
                 return true;
             } else if constexpr (std::is_same_v<Record, LwPolylineRecord>) {
                 LwPolylineBody& body = Cleared(prepared.body.lwpolyline);

@@ -9,6 +9,7 @@
 
 #include "base/limits.h"
 #include "base/text.h"
+#include "database/polyline_mesh.h"
 #include "database/vertex_array.h"
 #include "render/block_transform.h"
 #include "render/render_pass.h"
@@ -97,9 +98,13 @@ void AddEntity(ExtentsWalk& walk, const EntityHeader& header, const EntityBodyBu
             break;
         case kKindText: Add(box, mapper, body.text.insertion[0], body.text.insertion[1]); break;
         case kKindMText: Add(box, mapper, body.mtext.insertion[0], body.mtext.insertion[1]); break;
-        case kKindPolyline:
-            AddVertices<PolylineVertex>(box, mapper, body.polyline.vertexArray.vertices, body.polyline.vertexCount);
+        case kKindPolyline: {
+            // A kept mesh's face records and description follow its vertices.
+            PolylineMesh mesh{};
+            const uint32_t count = ReadPolylineMesh(body.polyline, mesh) ? mesh.vertexCount : body.polyline.vertexCount;
+            AddVertices<PolylineVertex>(box, mapper, body.polyline.vertexArray.vertices, count);
             break;
+        }
         case kKindLwPolyline:
             // Kept bulges and widths make the vertices ShapedVertex records.
             if (body.lwpolyline.vertexShape == kShapedVertices) {

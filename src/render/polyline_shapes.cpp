@@ -12,6 +12,7 @@
 #include "dozevuv/sink.h"
 #include "render/curve_flattening.h"
 #include "render/entity_geometry.h"
+#include "render/mesh_geometry.h"
 
 namespace dozevuv {
 namespace {
@@ -214,6 +215,16 @@ void DrawShaped(RenderContext& context, uint32_t count, bool closed, double cons
 }  // namespace
 
 void DrawFullPolylineEntity(RenderContext& context, const PolylineBody& polyline, const BlockTransform& t) {
+    PolylineMesh mesh{};
+    if (ReadPolylineMesh(polyline, mesh)) {
+        if (DrawPolylineMesh(context, polyline.flags, mesh, t)) return;
+        // A polygon mesh without its grid's size is drawn as its vertices, as compatible mode does.
+        PolylineBody vertices = polyline;
+        vertices.vertexCount = mesh.vertexCount;
+        vertices.layout = kPolylineVertices;
+        DrawPolylineEntity(context, vertices, t);
+        return;
+    }
     const PolylineVertex* vertices = polyline.Vertices();
     const uint32_t count = vertices != nullptr ? polyline.vertexCount : 0;
     if ((polyline.flags & kNot2D) != 0 || count < 2 || count > kMaxVertices) {

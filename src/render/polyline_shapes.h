@@ -12,8 +12,9 @@
 
 namespace dozevuv {
 
-// A 2D POLYLINE with the bulges and widths of its VERTEX entities; 3D polylines and meshes,
-// which have none, and a polyline without any draw as in compatible mode.
+// A 2D POLYLINE with the bulges and widths of its VERTEX entities; a mesh a full-mode read kept
+// as its grid or faces (render/mesh_geometry.h); 3D polylines, which have no bulges or widths,
+// and a polyline without any draw as in compatible mode.
 void DrawFullPolylineEntity(RenderContext& context, const PolylineBody& polyline, const BlockTransform& t);
 // An LWPOLYLINE with the bulges and widths of its vertices; one without draws as in compatible mode.
 void DrawFullLwPolylineEntity(RenderContext& context, const LwPolylineBody& polyline, const BlockTransform& t);
