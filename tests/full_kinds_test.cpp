@@ -686,6 +686,48 @@ TEST_F(FullKindsTest, PolyfaceMeshDrawsTheVisibleEdgesOfItsFaces) {
     }
 }
 
+// Hostile meshes draw what their vertices give: positions that are not finite or far out map to
+// host points like any other, vertex numbers past any int name no vertex, and counts never size
+// anything.
+TEST_F(FullKindsTest, HostileMeshesAreBounded) {
+    const char* const positions[] = {"nan", "inf", "-inf", "1e308", "-1e308", "1e-320"};
+    for (const char* value : positions) {
+        SCOPED_TRACE(value);
+        // A closed 2 x 2 grid, an open one with hostile vertices, and a polyface whose second vertex
+        // is hostile.
+        const std::string grid =
+            PolylineText(16 | 1 | 32, {"71", "2", "72", "2"}, 64, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
+        std::string text = Dxf({"0", "POLYLINE", "70", "16", "71", "2", "72", "2"});
+        for (int i = 0; i < 4; ++i) {
+            text += Dxf({"0", "VERTEX", "70", "64", "10", i == 2 ? value : "1", "20", Number(i), "30", value});
+        }
+        text += Dxf({"0",  "SEQEND", "0",  "POLYLINE", "70", "64",     "0",  "VERTEX", "70", "192",
+                     "10", "0",      "20", "0",        "0",  "VERTEX", "70", "192",    "10", value,
+                     "20", value,    "0",  "VERTEX",   "70", "192",    "10", "3",      "20", "0"});
+        for (const char* number : {"1", "2147483647", "-2147483648", "99999999999", "3"}) {
+            text += Dxf({"0", "VERTEX", "70", "128", "71", number, "72", "2", "73", "3"});
+        }
+        const std::vector<std::string> calls =
+            Geometry(Placed(kPlacements[0], grid + Dxf({"0", "SEQEND"}) + text + Dxf({"0", "SEQEND"})));
+        // The closed grid: 2 rows and 2 columns of 3 points each; the open one of 2 points each.
+        // Of the faces, the first and the last are triangles of three edges (3, 2, 3 as well);
+        // the three with a number that names no vertex keep two vertices: one edge each.
+        std::size_t polylines = 0;
+        std::size_t lines = 0;
+        for (const std::string& call : calls) {
+            polylines += call.rfind("DrawPolyline 3 ", 0) == 0 || call.rfind("DrawPolyline 2 ", 0) == 0 ? 1 : 0;
+            lines += call.rfind("DrawLine ", 0) == 0 ? 1 : 0;
+            for (double n : Numbers(call)) {
+                EXPECT_GE(n, -2147483648.0) << call;
+                EXPECT_LE(n, 2147483647.0) << call;
+            }
+        }
+        EXPECT_EQ(polylines, 8u);
+        EXPECT_EQ(lines, 2u * 3u + 3u * 1u);
+        EXPECT_EQ(calls.size(), polylines + lines);
+    }
+}
+
 // A 3D polyline is drawn at the x and y of its vertices (z dropped), straight and closed by flag
 // 1; of a spline-fit polyline, 2D or 3D, the fitted vertices (flag 8) are drawn and the frame's
 // control points (flag 16) are not. Vertices are drawn last first, as in compatible mode.
