@@ -12,6 +12,8 @@ import tempfile
 
 STORED = ["LINE", "POINT", "CIRCLE", "ELLIPSE", "TEXT", "ARC", "SOLID", "TRACE", "INSERT", "POLYLINE",
           "3DFACE", "DIMENSION", "MTEXT", "LEADER", "LWPOLYLINE", "XLINE", "RAY", "SPLINE"]
+# The count of the POLYLINEs that are meshes, after the kinds.
+MESHES = "POLYLINE meshes"
 # limits::kMaxTableRecords for each table and limits::kMaxBlocks (src/base/limits.h).
 TABLE_LIMIT = 1 << 14
 LIMITS = {"LAYER": TABLE_LIMIT, "LTYPE": TABLE_LIMIT, "STYLE": TABLE_LIMIT, "DIMSTYLE": TABLE_LIMIT}
@@ -68,6 +70,9 @@ class Drawing:
             if name == "DIMENSION":
                 self.store_dimension(fields)
             counts[name] = counts.get(name, 0) + 1
+            # Polygon (70 bit 16) and polyface (bit 64) meshes among the POLYLINEs.
+            if name == "POLYLINE" and leading_int(fields.get(70, "0")) & (16 | 64):
+                counts[MESHES] = counts.get(MESHES, 0) + 1
 
     def store_dimension(self, fields):
         block_name = fields.get(2, "")[:15]
@@ -150,8 +155,8 @@ def read(path):
     out = ["layers %d" % len(drawing.tables["LAYER"]), "linetypes %d" % len(drawing.tables["LTYPE"]),
            "textstyles %d" % len(drawing.tables["STYLE"]), "dimstyles %d" % len(drawing.tables["DIMSTYLE"]),
            "blocks %d" % len(drawing.blocks)]
-    out += ["model %s %d" % (kind, drawing.model[kind]) for kind in STORED if kind in drawing.model]
-    out += ["inblocks %s %d" % (kind, drawing.inblocks[kind]) for kind in STORED if kind in drawing.inblocks]
+    out += ["model %s %d" % (kind, drawing.model[kind]) for kind in STORED + [MESHES] if kind in drawing.model]
+    out += ["inblocks %s %d" % (kind, drawing.inblocks[kind]) for kind in STORED + [MESHES] if kind in drawing.inblocks]
     return "\n".join(out) + "\n"
 
 

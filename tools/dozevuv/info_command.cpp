@@ -26,27 +26,23 @@ struct KindName {
 
 // The stored kinds in EntityKind order, by their DXF entity names.
 constexpr KindName kStoredKinds[] = {
-    {kKindLine, "LINE"},
-    {kKindPoint, "POINT"},
-    {kKindCircle, "CIRCLE"},
-    {kKindEllipse, "ELLIPSE"},
-    {kKindText, "TEXT"},
-    {kKindArc, "ARC"},
-    {kKindSolid, "SOLID"},
-    {kKindTrace, "TRACE"},
-    {kKindInsert, "INSERT"},
-    {kKindPolyline, "POLYLINE"},
-    {kKindFace, "3DFACE"},
-    {kKindDimension, "DIMENSION"},
-    {kKindMText, "MTEXT"},
-    {kKindLeader, "LEADER"},
-    {kKindLwPolyline, "LWPOLYLINE"},
-    {kKindXLine, "XLINE"},
-    {kKindRay, "RAY"},
-    {kKindSpline, "SPLINE"},
+    {kKindLine, "LINE"},         {kKindPoint, "POINT"},   {kKindCircle, "CIRCLE"},
+    {kKindEllipse, "ELLIPSE"},   {kKindText, "TEXT"},     {kKindArc, "ARC"},
+    {kKindSolid, "SOLID"},       {kKindTrace, "TRACE"},   {kKindInsert, "INSERT"},
+    {kKindPolyline, "POLYLINE"}, {kKindFace, "3DFACE"},   {kKindDimension, "DIMENSION"},
+    {kKindMText, "MTEXT"},       {kKindLeader, "LEADER"}, {kKindLwPolyline, "LWPOLYLINE"},
+    {kKindXLine, "XLINE"},       {kKindRay, "RAY"},       {kKindSpline, "SPLINE"},
 };
 constexpr std::size_t kKindCount = std::size(kStoredKinds);
-using KindCounts = std::array<uint64_t, kKindCount>;
+
+// POLYLINE flags (group 70) of a polygon mesh and a polyface mesh.
+constexpr uint16_t kMeshFlags = 16 | 64;
+
+// The stored entities by kind, and how many of the POLYLINEs are meshes.
+struct KindCounts {
+    std::array<uint64_t, kKindCount> kinds{};
+    uint64_t meshes = 0;
+};
 
 // Adds the entities of model space (blockName null) or of one block to counts.
 void CountEntities(DrawingDatabase& database, const char* blockName, KindCounts& counts) {
@@ -55,9 +51,19 @@ void CountEntities(DrawingDatabase& database, const char* blockName, KindCounts&
     for (uint32_t id = NavigateEntities(database, blockName, &header, &body, kNavFirst); id != 0;
          id = NavigateEntities(database, blockName, &header, &body, kNavNext)) {
         for (std::size_t i = 0; i < kKindCount; ++i) {
-            if (kStoredKinds[i].kind == header.kind) ++counts[i];
+            if (kStoredKinds[i].kind == header.kind) ++counts.kinds[i];
         }
+        if (header.kind == kKindPolyline && (body.polyline.flags & kMeshFlags) != 0) ++counts.meshes;
     }
+}
+
+// The facts of counts, each kind that has entities and then the meshes among the POLYLINEs.
+void AddCountFacts(std::string& out, const char* where, const KindCounts& counts) {
+    auto fact = [&out, where](const std::string& what, uint64_t count) {
+        if (count != 0) out += std::string(where) + ' ' + what + ' ' + std::to_string(count) + '\n';
+    };
+    for (std::size_t i = 0; i < kKindCount; ++i) fact(kStoredKinds[i].name, counts.kinds[i]);
+    fact("POLYLINE meshes", counts.meshes);
 }
 
 std::string Describe(DrawingDatabase& database) {
@@ -73,12 +79,8 @@ std::string Describe(DrawingDatabase& database) {
     CountEntities(database, nullptr, model);
     KindCounts inBlocks{};
     for (uint32_t i = 0; i < database.blockCount; ++i) CountEntities(database, database.blocks[i].name, inBlocks);
-    for (std::size_t i = 0; i < kKindCount; ++i) {
-        if (model[i] != 0) fact(std::string("model ") + kStoredKinds[i].name, model[i]);
-    }
-    for (std::size_t i = 0; i < kKindCount; ++i) {
-        if (inBlocks[i] != 0) fact(std::string("inblocks ") + kStoredKinds[i].name, inBlocks[i]);
-    }
+    AddCountFacts(out, "model", model);
+    AddCountFacts(out, "inblocks", inBlocks);
     return out;
 }
 
