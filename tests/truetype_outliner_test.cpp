@@ -86,6 +86,7 @@ public:
         int16_t advance = 0;
         bool fails = false;      // every query returns kGdiError
         bool shortData = false;  // the data query returns less than announced
+        int32_t top = 0;         // the black box's top, glyph units
     };
     uint32_t GetGlyphOutline(uint8_t ch, GlyphMetrics& metrics, uint32_t bufferSize, void* buffer) override {
         queries.push_back({ch, bufferSize});
@@ -98,13 +99,25 @@ public:
         }
         metrics = GlyphMetrics{};
         metrics.gmCellIncX = entry.advance;
+        metrics.gmptGlyphOriginY = entry.top;
         const auto size = static_cast<uint32_t>(entry.outline.size());
         if (bufferSize == 0) return size;
         if (bufferSize < size) return kGdiError;
         std::memcpy(buffer, entry.outline.data(), size);
         return entry.shortData ? size - 1 : size;
     }
+    uint32_t GetFontTable(uint32_t tag, uint32_t offset, uint32_t bufferSize, void* buffer) override {
+        const auto found = tables.find(tag);
+        if (found == tables.end() || offset > found->second.size()) return kGdiError;
+        const auto available = static_cast<uint32_t>(found->second.size() - offset);
+        if (bufferSize == 0) return available;
+        const uint32_t copied = std::min(bufferSize, available);
+        std::memcpy(buffer, found->second.data() + offset, copied);
+        return copied;
+    }
+    bool HasRequestedFace() const override { return true; }
     std::map<uint8_t, Entry> entries;
+    std::map<uint32_t, std::vector<uint8_t>> tables;
     std::vector<std::pair<uint8_t, uint32_t>> queries;
 };
 
@@ -468,6 +481,51 @@ TEST_F(DrawStringTest, ACacheAsksEachGlyphOnceAndDrawsWhatTheFaceDraws) {
                                                                 {' ', 0}, {'x', 0},
                                                                 {'z', 0}, {'z', size(Triangle())}};
     EXPECT_EQ(face.queries, expected);
+}
+
+// The big-endian table of a face: the 16-bit values at their offsets, zeros between, size bytes.
+std::vector<uint8_t> Table(std::size_t size, std::initializer_list<std::pair<std::size_t, uint16_t>> fields) {
+    std::vector<uint8_t> bytes(size, 0);
+    for (const auto& [offset, value] : fields) {
+        bytes[offset] = static_cast<uint8_t>(value >> 8);
+        bytes[offset + 1] = static_cast<uint8_t>(value & 0xFF);
+    }
+    return bytes;
+}
+
+TEST(CapHeightOfEm, FromTheOs2TableElseFromTheOutlineOfH) {
+    constexpr uint32_t kHead = 0x68656164;
+    constexpr uint32_t kOs2 = 0x4F532F32;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> head;  // empty: no such table
+        std::vector<uint8_t> os2;
+        int32_t topOfH;  // 0: the face has no "H"
+        double expected;
+    } const cases[] = {
+        {"version 2 cap height", Table(54, {{18, 2048}}), Table(96, {{0, 2}, {88, 1409}}), 700, 1409.0 / 2048.0},
+        {"1000 units", Table(54, {{18, 1000}}), Table(96, {{0, 4}, {88, 662}}), 700, 0.662},
+        {"version 1 has none", Table(54, {{18, 2048}}), Table(86, {{0, 1}}), 716, 0.716},
+        {"version 2 cut short", Table(54, {{18, 2048}}), Table(89, {{0, 2}}), 716, 0.716},
+        {"zero cap height", Table(54, {{18, 2048}}), Table(96, {{0, 2}, {88, 0}}), 716, 0.716},
+        {"negative cap height", Table(54, {{18, 2048}}), Table(96, {{0, 2}, {88, 0xFF00}}), 716, 0.716},
+        {"cap above two ems", Table(54, {{18, 1000}}), Table(96, {{0, 2}, {88, 2001}}), 716, 0.716},
+        {"no head table", {}, Table(96, {{0, 2}, {88, 1409}}), 716, 0.716},
+        {"head cut short", Table(19, {}), Table(96, {{0, 2}, {88, 1409}}), 716, 0.716},
+        {"units per em too small", Table(54, {{18, 15}}), Table(96, {{0, 2}, {88, 10}}), 716, 0.716},
+        {"units per em too large", Table(54, {{18, 16385}}), Table(96, {{0, 2}, {88, 10000}}), 716, 0.716},
+        {"no OS/2 table", Table(54, {{18, 2048}}), {}, 716, 0.716},
+        {"neither", {}, {}, 0, 0.0},
+        {"H below the baseline", {}, {}, -5, 0.0},
+        {"H above two ems", {}, {}, 2001, 0.0},
+    };
+    for (const Case& c : cases) {
+        FakeFont font;
+        if (!c.head.empty()) font.tables[kHead] = c.head;
+        if (!c.os2.empty()) font.tables[kOs2] = c.os2;
+        if (c.topOfH != 0) font.entries['H'].top = c.topOfH;
+        EXPECT_DOUBLE_EQ(CapHeightOfEm(font), c.expected) << c.what;
+    }
 }
 
 }  // namespace

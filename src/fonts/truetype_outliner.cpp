@@ -29,7 +29,45 @@ PointFx ReadPointFx(const uint8_t* at) {
     return point;
 }
 
+// Table tags, the first letter in the high byte, and the big-endian fields read from them.
+constexpr uint32_t kHeadTable = 0x68656164;  // "head"
+constexpr uint32_t kOs2Table = 0x4F532F32;   // "OS/2"
+constexpr uint32_t kUnitsPerEmOffset = 18;   // head.unitsPerEm
+constexpr uint32_t kCapHeightOffset = 88;    // OS/2.sCapHeight, present from version 2 on
+constexpr uint16_t kCapHeightVersion = 2;
+// The range of units per em a TrueType face may declare.
+constexpr uint16_t kMinUnitsPerEm = 16;
+constexpr uint16_t kMaxUnitsPerEm = 16384;
+
+// The big-endian 16-bit field at offset of the face's table; false when the table ends before it.
+bool ReadTableField(GlyphFont& font, uint32_t tag, uint32_t offset, uint16_t& value) {
+    uint8_t bytes[2];
+    if (font.GetFontTable(tag, offset, sizeof bytes, bytes) != sizeof bytes) return false;
+    value = static_cast<uint16_t>((bytes[0] << 8) | bytes[1]);
+    return true;
+}
+
 }  // namespace
+
+double CapHeightOfEm(GlyphFont& font) {
+    uint16_t unitsPerEm = 0;
+    uint16_t version = 0;
+    uint16_t capHeight = 0;
+    if (ReadTableField(font, kHeadTable, kUnitsPerEmOffset, unitsPerEm) && unitsPerEm >= kMinUnitsPerEm &&
+        unitsPerEm <= kMaxUnitsPerEm && ReadTableField(font, kOs2Table, 0, version) && version >= kCapHeightVersion &&
+        ReadTableField(font, kOs2Table, kCapHeightOffset, capHeight)) {
+        const auto signedHeight = static_cast<int16_t>(capHeight);
+        if (signedHeight > 0 && signedHeight <= 2 * unitsPerEm) {
+            return static_cast<double>(signedHeight) / unitsPerEm;
+        }
+    }
+    GlyphMetrics metrics{};
+    if (font.GetGlyphOutline('H', metrics, 0, nullptr) == kGdiError || metrics.gmptGlyphOriginY <= 0 ||
+        metrics.gmptGlyphOriginY > 2 * kEmUnits) {
+        return 0.0;
+    }
+    return static_cast<double>(metrics.gmptGlyphOriginY) / kEmUnits;
+}
 
 GlyphOutlineCache::Glyph& GlyphOutlineCache::Query(uint8_t ch) {
     Glyph& glyph = glyphs_[ch];

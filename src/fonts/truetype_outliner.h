@@ -18,6 +18,10 @@ namespace dozevuv {
 int32_t RoundFixed(Fixed value);
 int32_t FixedIntegerPart(Fixed value);
 
+// The height of the face's capitals as a fraction of its em: the cap height of its OS/2 table
+// (version 2 and later), else the top of the outline of "H"; 0 when it gives neither.
+double CapHeightOfEm(GlyphFont& font);
+
 // The glyphs a face has delivered, per character byte: the native records and metrics of its
 // queries, and the contours last flattened from them. Each glyph is queried on its first use
 // and kept for the life of the cache; the face is the caller's. One cache serves one thread.

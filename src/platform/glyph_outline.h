@@ -81,6 +81,13 @@ public:
     // space). Otherwise writes the outline into buffer and returns its size, or kGdiError
     // when bufferSize is too small. metrics is filled in both cases when the glyph exists.
     virtual uint32_t GetGlyphOutline(uint8_t ch, GlyphMetrics& metrics, uint32_t bufferSize, void* buffer) = 0;
+    // The face's table tag (four letters, the first in the high byte) from offset on: bufferSize
+    // 0 returns the bytes there are from offset; otherwise copies at most bufferSize of them and
+    // returns how many. kGdiError when the face or the table is missing or offset lies beyond it.
+    virtual uint32_t GetFontTable(uint32_t tag, uint32_t offset, uint32_t bufferSize, void* buffer) = 0;
+    // Whether the face selected is of the family named or one drawn to its metrics (see
+    // platform/face_families.h), rather than none or a substitute of the platform's choosing.
+    virtual bool HasRequestedFace() const = 0;
 };
 
 // Creates and selects the font described; never null (a font without a face fails queries).

@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 #include FT_FONT_FORMATS_H
 #include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cstring>
@@ -15,6 +16,7 @@
 
 #include "base/ascii.h"
 #include "platform/cp1252.h"
+#include "platform/face_families.h"
 #include "platform/glyph_outline.h"
 #include "platform/outline_records.h"
 
@@ -31,29 +33,6 @@ constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_BITMAP | FT_LOAD_NO_AUTOHINT;
 
 // Symbol faces map the byte values into this private-use page.
 constexpr FT_ULong kSymbolPage = 0xF000;
-
-// Families that stand in for a face with identical metrics; a face name is satisfied by its own
-// family or by one of these, never by a fallback of another design.
-struct MetricAlias {
-    std::string_view face;
-    std::string_view alias[2];
-};
-constexpr MetricAlias kMetricAliases[] = {
-    {"Arial", {"Liberation Sans", "Arimo"}},
-    {"Times New Roman", {"Liberation Serif", "Tinos"}},
-    {"Courier New", {"Liberation Mono", "Cousine"}},
-};
-
-bool FamilySatisfies(std::string_view requested, std::string_view family) {
-    if (EqualsIgnoringAsciiCase(requested, family)) return true;
-    for (const MetricAlias& entry : kMetricAliases) {
-        if (!EqualsIgnoringAsciiCase(entry.face, requested)) continue;
-        for (std::string_view alias : entry.alias) {
-            if (EqualsIgnoringAsciiCase(alias, family)) return true;
-        }
-    }
-    return false;
-}
 
 struct ConfigCloser {
     void operator()(FcConfig* config) const { FcConfigDestroy(config); }
@@ -138,6 +117,21 @@ public:
         if (size != 0) std::memcpy(buffer, outline_.data(), size);
         return size;
     }
+
+    uint32_t GetFontTable(uint32_t tag, uint32_t offset, uint32_t bufferSize, void* buffer) override {
+        if (!face_) return kGdiError;
+        FT_ULong length = 0;
+        if (FT_Load_Sfnt_Table(face_.get(), tag, 0, nullptr, &length) != 0 || offset > length) return kGdiError;
+        const FT_ULong available = length - offset;
+        if (bufferSize == 0 || buffer == nullptr) return static_cast<uint32_t>(available);
+        FT_ULong wanted = std::min<FT_ULong>(bufferSize, available);
+        if (wanted != 0 && FT_Load_Sfnt_Table(face_.get(), tag, offset, static_cast<FT_Byte*>(buffer), &wanted) != 0) {
+            return kGdiError;
+        }
+        return static_cast<uint32_t>(wanted);
+    }
+
+    bool HasRequestedFace() const override { return face_ != nullptr; }
 
 private:
     void Open(const LogFontA& logFont) {

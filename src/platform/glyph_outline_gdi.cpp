@@ -8,8 +8,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <string_view>
 
+#include "platform/face_families.h"
 #include "platform/glyph_outline.h"
 
 namespace dozevuv {
@@ -76,6 +79,11 @@ public:
         dc_ = GetDC(window_);
         previousFont_ = SelectObject(dc_, font_);
         previousMode_ = SetMapMode(dc_, MM_TEXT);
+        char selected[LF_FACESIZE] = {};
+        const int length = GetTextFaceA(dc_, LF_FACESIZE, selected);
+        const std::string_view requested(native.lfFaceName, strnlen(native.lfFaceName, LF_FACESIZE));
+        const std::string_view found(selected, length > 0 ? strnlen(selected, LF_FACESIZE) : 0);
+        requestedFace_ = !found.empty() && FamilySatisfies(requested, found);
     }
 
     ~GdiGlyphFont() override {
@@ -103,6 +111,21 @@ public:
         return size;
     }
 
+    uint32_t GetFontTable(uint32_t tag, uint32_t offset, uint32_t bufferSize, void* buffer) override {
+        // GDI takes the tag's letters in memory order: the first in the low byte.
+        const DWORD native = ((tag & 0xFFu) << 24) | ((tag & 0xFF00u) << 8) | ((tag >> 8) & 0xFF00u) | (tag >> 24);
+        const DWORD length = GetFontData(dc_, native, 0, nullptr, 0);
+        if (length == GDI_ERROR || offset > length) return kGdiError;
+        const DWORD available = length - offset;
+        if (bufferSize == 0 || buffer == nullptr) return available;
+        const DWORD wanted = bufferSize < available ? bufferSize : available;
+        if (wanted == 0) return 0;
+        const DWORD copied = GetFontData(dc_, native, offset, buffer, wanted);
+        return copied == GDI_ERROR ? kGdiError : copied;
+    }
+
+    bool HasRequestedFace() const override { return requestedFace_; }
+
 private:
     const MAT2 matrix_;
     HFONT font_ = nullptr;
@@ -110,6 +133,7 @@ private:
     HDC dc_ = nullptr;
     HGDIOBJ previousFont_ = nullptr;
     int previousMode_ = 0;
+    bool requestedFace_ = false;
 };
 
 }  // namespace
