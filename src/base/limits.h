@@ -79,6 +79,10 @@ inline constexpr uint32_t kMaxTableRecords = uint32_t{1} << 14;
 // of empty blocks can make the read allocate.
 inline constexpr uint32_t kMaxBlocks = uint32_t{1} << 14;
 
+// TrueType faces one read keeps open at a time; a read that asks for another face beyond them
+// closes them all first. Real drawings use a handful of faces.
+inline constexpr std::size_t kMaxTrueTypeFaces = 16;
+
 // Positions one SHX shape can save with command 5; a push onto a full stack is ignored.
 inline constexpr int kShxStackDepth = 16;
 

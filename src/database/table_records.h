@@ -57,8 +57,14 @@ struct TextStyleRecord {
     double fixedHeight;
     double widthFactor;
     double lastHeight;
-    char handle[32];  // group 5, hexadecimal text; dimension styles find their style by it
+    char handle[32];     // group 5, hexadecimal text; dimension styles find their style by it
+    char faceName[32];   // the TrueType family of the application's extended data (group 1000)
+    uint32_t faceFlags;  // its group 1071: pitch and family, kFaceItalic, kFaceBold
 };
+
+// Style bits of TextStyleRecord::faceFlags.
+inline constexpr uint32_t kFaceItalic = 0x01000000;
+inline constexpr uint32_t kFaceBold = 0x02000000;
 
 struct DimStyleRecord {
     uint32_t id;

@@ -1,5 +1,6 @@
 // TEXT and MTEXT as host calls: colour, BeginText, SHX strokes or, when no SHX file is found,
-// "Arial" outlines, then EndText. Every text that passes the layer check gets its EndText.
+// TrueType outlines ("Arial" in compatible mode, the style's face in full mode), then EndText. Every text that passes
+// the layer check gets its EndText.
 #include "render/text_render.h"
 
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "render/aci_palette.h"
 #include "render/render_pass.h"
 #include "text/shx_text_renderer.h"
+#include "text/style_faces.h"
 #include "text/text_codes.h"
 #include "text/text_font_cache.h"
 #include "text/truetype_text_renderer.h"
@@ -107,6 +109,25 @@ LogFontA ArialLogFont() {
     return logFont;
 }
 
+// The face of a text without an SHX font: "Arial" in compatible mode, the style's face (or
+// the fallback face) in full mode.
+TrueTypeFace& FindStyleFace(RenderContext& context, const TextStyleRecord& style) {
+    if (context.drawingMode != DrawingMode::kFull) return context.fonts.FindTrueTypeFace(ArialLogFont(), nullptr);
+    const LogFontA logFont =
+        StyleLogFont(std::string_view(style.fontFile, TextLength(style.fontFile)),
+                     std::string_view(style.faceName, TextLength(style.faceName)), style.faceFlags);
+    const LogFontA fallback = FallbackLogFont(logFont);
+    return context.fonts.FindTrueTypeFace(logFont, &fallback);
+}
+
+// The em of a text of the height: the height itself in compatible mode; in full mode the
+// height is that of the face's capitals, as CAD programs size TrueType text.
+double EmHeight(const RenderContext& context, TrueTypeFace& face, double height) {
+    if (context.drawingMode != DrawingMode::kFull) return height;
+    const double capHeight = face.CapHeight();
+    return capHeight > 0.0 ? height / capHeight : height;
+}
+
 void RenderTextJob(DrawingDatabase& database, RenderContext& context, const EntityHeader& header, const TextJob& job,
                    const BlockTransform& transform) {
     const int colour = ResolveColour(database, header, context.drawingMode);
@@ -120,8 +141,6 @@ void RenderTextJob(DrawingDatabase& database, RenderContext& context, const Enti
     const double height = job.height * std::fabs(transform.scaleY);
     IReaderSink* sink = context.sink;
     sink->SetColor(AciPalette[static_cast<std::size_t>(colour)]);
-
-    const LogFontA logFont = ArialLogFont();
 
     TextStyleRecord style{};
     if (job.styleId != 0) {
@@ -147,10 +166,11 @@ void RenderTextJob(DrawingDatabase& database, RenderContext& context, const Enti
         shx.DrawString(display, height, job.widthFactor);
     } else if (display[0] != '\0') {
         // An empty text would only pay for finding the face.
-        TrueTypeTextRenderer& outlines = context.fonts.TrueTypeRenderer(logFont);
+        TrueTypeFace& face = FindStyleFace(context, style);
+        TrueTypeTextRenderer& outlines = *face.renderer;
         outlines.Place(sink, originX, originY, context.unitFactor, angle);
         outlines.SetSubdivisionDepth(kTextSubdivisionDepth);
-        outlines.DrawString(context.fonts.TrueTypeGlyphs(), display, height);
+        outlines.DrawString(*face.glyphs, display, EmHeight(context, face, height));
     }
     sink->EndText();
 }

@@ -3,6 +3,7 @@
 #include "sections/tables_reader.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "base/ascii.h"
 #include "base/text.h"
@@ -29,6 +30,9 @@ void ReadRecordGroups(GroupReader& reader, Apply&& apply) {
     }
     RestorePosition(reader);
 }
+
+// The application whose extended data of a STYLE names its TrueType face.
+constexpr std::string_view kFaceApplication = "ACAD";
 
 // Group 70 keeps its low 8 bits, as a signed number.
 int8_t ParseFlags(const char* value) { return static_cast<int8_t>(ParseInt(value)); }
@@ -88,6 +92,8 @@ void AddStyle(DrawingDatabase& database, const ParsedStyle& parsed) {
     record.widthFactor = parsed.widthFactor;
     record.lastHeight = parsed.lastHeight;
     CopyText(record.handle, parsed.handle);
+    CopyText(record.faceName, parsed.faceName);
+    record.faceFlags = parsed.faceFlags;
     AddTableRecord(database, kTableStyle, &record);
 }
 
@@ -169,8 +175,20 @@ int ReadLinetypeRecord(GroupReader& reader, ParsedLinetype& parsed) {
 
 int ReadStyleRecord(GroupReader& reader, ParsedStyle& parsed) {
     parsed = ParsedStyle{};
+    // The TrueType face of a style is kept in the extended data of this application: its first
+    // string is the family, its long the style flags.
+    bool faceData = false;
+    bool faceNameRead = false;
     ReadRecordGroups(reader, [&](const GroupPair& pair) {
         switch (pair.code) {
+            case 1001: faceData = EqualsIgnoringAsciiCase(pair.value, kFaceApplication); break;
+            case 1000:
+                if (faceData && !faceNameRead) CopyText(parsed.faceName, pair.value);
+                faceNameRead = faceNameRead || faceData;
+                break;
+            case 1071:
+                if (faceData) parsed.faceFlags = static_cast<uint32_t>(ParseInt(pair.value));
+                break;
             case 2: CopyText(parsed.name, pair.value); break;
             case 3: CopyText(parsed.fontFile, pair.value); break;
             case 5: CopyText(parsed.handle, pair.value); break;

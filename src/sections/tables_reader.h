@@ -43,6 +43,8 @@ struct ParsedStyle {
     double widthFactor;
     double lastHeight;
     double obliqueAngle;
+    char faceName[kTableTextCapacity];  // group 1000 of the extended data naming the TrueType face
+    uint32_t faceFlags;                 // group 1071 of that extended data
 };
 
 struct ParsedDimStyle {

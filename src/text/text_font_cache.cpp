@@ -1,9 +1,12 @@
 // TextFontCache: SHX lookups by file name and SHX files by path, each read from disk once per
-// read, and the one TrueType face of the read with its outlined glyphs.
+// read, and the TrueType faces of the read with their outlined glyphs, each looked up once.
 #include "text/text_font_cache.h"
 
 #include <cstring>
+#include <utility>
+
 #include <type_traits>
+#include "base/limits.h"
 
 namespace dozevuv {
 
@@ -44,16 +47,39 @@ std::shared_ptr<const ShxFontData> TextFontCache::RememberShxName(std::string_vi
     return font;
 }
 
-TrueTypeTextRenderer& TextFontCache::TrueTypeRenderer(const LogFontA& logFont) {
-    if (!renderer_ || std::memcmp(&logFont, &logFont_, sizeof logFont) != 0) {
-        renderer_.reset();
-        glyphs_.reset();
-        face_ = TrueTypeOutliner::CreateFace(logFont);
-        glyphs_ = std::make_unique<GlyphOutlineCache>(*face_);
-        renderer_ = std::make_unique<TrueTypeTextRenderer>(logFont, nullptr, 0.0, 0.0, 0.0, 0.0);
-        logFont_ = logFont;
+double TrueTypeFace::CapHeight() {
+    if (capHeight < 0.0) capHeight = CapHeightOfEm(*font);
+    return capHeight;
+}
+
+std::size_t TextFontCache::FaceMadeFrom(const LogFontA& logFont) {
+    for (std::size_t i = 0; i < faces_.size(); ++i) {
+        if (std::memcmp(&faces_[i].logFont, &logFont, sizeof logFont) == 0) return i;
     }
-    return *renderer_;
+    TrueTypeFace face;
+    face.logFont = logFont;
+    face.font = TrueTypeOutliner::CreateFace(logFont);
+    face.glyphs = std::make_unique<GlyphOutlineCache>(*face.font);
+    face.renderer = std::make_unique<TrueTypeTextRenderer>(logFont, nullptr, 0.0, 0.0, 0.0, 0.0);
+    faces_.push_back(std::move(face));
+    return faces_.size() - 1;
+}
+
+TrueTypeFace& TextFontCache::FindTrueTypeFace(const LogFontA& logFont, const LogFontA* fallback) {
+    for (const FaceRequest& request : requests_) {
+        if (request.fallback == (fallback != nullptr) && std::memcmp(&request.logFont, &logFont, sizeof logFont) == 0) {
+            return faces_[request.face];
+        }
+    }
+    // A request makes at most two faces: the one described and its fallback.
+    if (faces_.size() + 2 > limits::kMaxTrueTypeFaces) {
+        requests_.clear();
+        faces_.clear();
+    }
+    std::size_t face = FaceMadeFrom(logFont);
+    if (fallback != nullptr && !faces_[face].font->HasRequestedFace()) face = FaceMadeFrom(*fallback);
+    requests_.push_back(FaceRequest{logFont, fallback != nullptr, face});
+    return faces_[face];
 }
 
 }  // namespace dozevuv

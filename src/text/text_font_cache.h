@@ -3,6 +3,7 @@
 #ifndef DOZEVUV_TEXT_TEXT_FONT_CACHE_H
 #define DOZEVUV_TEXT_TEXT_FONT_CACHE_H
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,18 @@
 #include "text/truetype_text_renderer.h"
 
 namespace dozevuv {
+
+// One TrueType face of a read: its renderer and the glyphs it has outlined.
+struct TrueTypeFace {
+    LogFontA logFont{};  // the description the face was made from
+    std::unique_ptr<GlyphFont> font;
+    std::unique_ptr<GlyphOutlineCache> glyphs;
+    std::unique_ptr<TrueTypeTextRenderer> renderer;
+    double capHeight = -1.0;  // CapHeightOfEm of the face, measured on first use; -1 before
+
+    // The height of the face's capitals as a fraction of its em, measured once.
+    double CapHeight();
+};
 
 class TextFontCache {
 public:
@@ -29,10 +42,13 @@ public:
     // for a name that names no file. Returns the font, null when there is none.
     std::shared_ptr<const ShxFontData> RememberShxName(std::string_view fileName, const char* path);
 
-    // The renderer of the TrueType face described and the glyphs it has outlined, made on
-    // first use; another description replaces both.
-    TrueTypeTextRenderer& TrueTypeRenderer(const LogFontA& logFont);
-    GlyphOutlineCache& TrueTypeGlyphs() { return *glyphs_; }
+    // The TrueType face described, made on first use and kept for the read. With a fallback,
+    // a description whose family is not installed gets the fallback's face (made once as
+    // well); without one it gets whatever the platform selected. The reference holds until
+    // the next call.
+    TrueTypeFace& FindTrueTypeFace(const LogFontA& logFont, const LogFontA* fallback);
+    // Faces made so far and still kept.
+    std::size_t TrueTypeFaceCount() const { return faces_.size(); }
 
 private:
     struct ShxName {
@@ -43,13 +59,20 @@ private:
         std::string path;
         std::shared_ptr<const ShxFontData> font;
     };
+    // A description asked for and the face that draws it.
+    struct FaceRequest {
+        LogFontA logFont;
+        bool fallback;  // asked with a fallback (which may have given another face)
+        std::size_t face;
+    };
+
+    // The index of the face made from exactly this description, made now if there is none.
+    std::size_t FaceMadeFrom(const LogFontA& logFont);
 
     std::vector<ShxName> shxNames_;
     std::vector<ShxFile> shxFiles_;
-    LogFontA logFont_{};
-    std::unique_ptr<GlyphFont> face_;
-    std::unique_ptr<GlyphOutlineCache> glyphs_;
-    std::unique_ptr<TrueTypeTextRenderer> renderer_;
+    std::vector<FaceRequest> requests_;
+    std::vector<TrueTypeFace> faces_;
 };
 
 }  // namespace dozevuv
