@@ -19,13 +19,20 @@ inline constexpr MetricAlias kMetricAliases[] = {
     {"Courier New", {"Liberation Mono", "Cousine"}},
 };
 
+// The families of the face's metrics, null for a face without any.
+inline const MetricAlias* MetricAliasesOf(std::string_view face) {
+    for (const MetricAlias& entry : kMetricAliases) {
+        if (EqualsIgnoringAsciiCase(entry.face, face)) return &entry;
+    }
+    return nullptr;
+}
+
 inline bool FamilySatisfies(std::string_view requested, std::string_view family) {
     if (EqualsIgnoringAsciiCase(requested, family)) return true;
-    for (const MetricAlias& entry : kMetricAliases) {
-        if (!EqualsIgnoringAsciiCase(entry.face, requested)) continue;
-        for (std::string_view alias : entry.alias) {
-            if (EqualsIgnoringAsciiCase(alias, family)) return true;
-        }
+    const MetricAlias* const entry = MetricAliasesOf(requested);
+    if (entry == nullptr) return false;
+    for (std::string_view alias : entry->alias) {
+        if (EqualsIgnoringAsciiCase(alias, family)) return true;
     }
     return false;
 }

@@ -9,8 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/face_families.h"
 #include "platform/glyph_outline.h"
@@ -73,17 +76,29 @@ public:
     // GDI's results are not examined: a failed step leaves handles that make the outline
     // queries fail, which is how the seam reports a font it cannot use.
     explicit GdiGlyphFont(const LogFontA& logFont) : matrix_(IdentityMatrix()) {
-        const LOGFONTA native = ToNative(logFont);
+        LOGFONTA native = ToNative(logFont);
         font_ = CreateFontIndirectA(&native);
         window_ = GetDesktopWindow();
         dc_ = GetDC(window_);
         previousFont_ = SelectObject(dc_, font_);
         previousMode_ = SetMapMode(dc_, MM_TEXT);
-        char selected[LF_FACESIZE] = {};
-        const int length = GetTextFaceA(dc_, LF_FACESIZE, selected);
-        const std::string_view requested(native.lfFaceName, strnlen(native.lfFaceName, LF_FACESIZE));
-        const std::string_view found(selected, length > 0 ? strnlen(selected, LF_FACESIZE) : 0);
-        requestedFace_ = !found.empty() && FamilySatisfies(requested, found);
+        const std::string requested(native.lfFaceName, strnlen(native.lfFaceName, LF_FACESIZE));
+        requestedFace_ = SelectedSatisfies(requested);
+        // GDI's mapper may give another design for a face it lacks although a face of the same
+        // metrics is installed under its own name: that one is asked for by name, as the
+        // fontconfig service accepts it. Without one the mapper's own choice stays.
+        const MetricAlias* const aliases = MetricAliasesOf(requested);
+        for (std::size_t i = 0; !requestedFace_ && aliases != nullptr && i < std::size(aliases->alias); ++i) {
+            const std::string_view alias = aliases->alias[i];
+            std::memset(native.lfFaceName, 0, sizeof native.lfFaceName);
+            std::memcpy(native.lfFaceName, alias.data(), alias.size());
+            HFONT candidate = CreateFontIndirectA(&native);
+            SelectObject(dc_, candidate);
+            requestedFace_ = SelectedSatisfies(requested);
+            if (requestedFace_) std::swap(font_, candidate);
+            SelectObject(dc_, font_);
+            DeleteObject(candidate);
+        }
     }
 
     ~GdiGlyphFont() override {
@@ -127,6 +142,14 @@ public:
     bool HasRequestedFace() const override { return requestedFace_; }
 
 private:
+    // Whether the family of the font selected now satisfies the face name requested.
+    bool SelectedSatisfies(std::string_view requested) const {
+        char selected[LF_FACESIZE] = {};
+        const int length = GetTextFaceA(dc_, LF_FACESIZE, selected);
+        const std::string_view found(selected, length > 0 ? strnlen(selected, LF_FACESIZE) : 0);
+        return !found.empty() && FamilySatisfies(requested, found);
+    }
+
     const MAT2 matrix_;
     HFONT font_ = nullptr;
     HWND window_ = nullptr;
