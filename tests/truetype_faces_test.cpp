@@ -49,13 +49,15 @@ std::string StyleRecord(const Style& style) {
     return dxf;
 }
 
-// A drawing with the styles, one layer L of colour 1, then the entities.
-std::string Drawing(const std::vector<Style>& styles, const std::string& entities) {
+// A drawing with the styles, one layer L of colour 1, the blocks, then the entities.
+std::string Drawing(const std::vector<Style>& styles, const std::string& entities, const std::string& blocks = "") {
     std::string dxf = Dxf({"0", "SECTION", "2", "TABLES", "0",  "TABLE", "2",  "LAYER",                 //
                            "0", "LAYER",   "2", "L",      "70", "0",     "62", "1",     "0", "ENDTAB",  //
                            "0", "TABLE",   "2", "STYLE"});
     for (const Style& style : styles) dxf += StyleRecord(style);
-    dxf += Dxf({"0", "ENDTAB", "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES"});
+    dxf += Dxf({"0", "ENDTAB", "0", "ENDSEC"});
+    if (!blocks.empty()) dxf += Dxf({"0", "SECTION", "2", "BLOCKS"}) + blocks + Dxf({"0", "ENDSEC"});
+    dxf += Dxf({"0", "SECTION", "2", "ENTITIES"});
     return dxf + entities + Dxf({"0", "ENDSEC", "0", "EOF"});
 }
 
@@ -123,9 +125,12 @@ std::vector<std::string> GlyphsOf(const Style& style, const std::string& text, i
     return Glyphs(Draw(Drawing({named}, Text("S", text)), mode));
 }
 
+// How far an outline may end from where the face's design puts it: hinted at an em of 1000
+// units its top may lie a thousandth of the em off, and host points are whole host units.
+double Tolerance(double height) { return 0.002 * height + 1.0 / kHostPerUnit; }
+
 // Capitals stand on the baseline and reach the cap height: "H" spans the text height
-// exactly, whatever the face and its style. The outlines are hinted at an em of 1000
-// units, so the top may lie a thousandth of the em from the face's own cap height.
+// exactly, whatever the face and its style.
 TEST(FullModeTrueTypeHeight, AnHOfTheTextHeightSpansIt) {
     struct Case {
         const char* fontFile;
@@ -137,9 +142,41 @@ TEST(FullModeTrueTypeHeight, AnHOfTheTextHeightSpansIt) {
     for (const Case& c : cases) {
         const double height = std::stod(c.height);
         const Box box = OutlineBox(Draw(Drawing({{"S", c.fontFile}}, Text("S", "H", c.height)), QV_DRAW_FULL));
-        EXPECT_NEAR(box.minY, 0.0, 0.002 * height) << c.fontFile << " " << c.height;
-        EXPECT_NEAR(box.Height(), height, 0.003 * height) << c.fontFile << " " << c.height;
+        EXPECT_NEAR(box.minY, 0.0, Tolerance(height)) << c.fontFile << " " << c.height;
+        EXPECT_NEAR(box.Height(), height, 2.0 * Tolerance(height)) << c.fontFile << " " << c.height;
     }
+}
+
+// MTEXT takes the same rule, and a text in a block takes the block's y scale on its height.
+TEST(FullModeTrueTypeHeight, MTextAndTextInBlocksToo) {
+    const std::string block = Dxf({"0", "BLOCK", "8", "0", "2", "B", "70", "0", "10", "0", "20", "0"}) +
+                              Text("S", "H") + Dxf({"0", "ENDBLK", "8", "0"});
+    struct Case {
+        const char* what;
+        std::string entities;
+        double height;
+    } const cases[] = {
+        {"MTEXT", Dxf({"0", "MTEXT", "8", "L", "7", "S", "10", "0", "20", "0", "40", "10", "1", "H"}), 10.0},
+        {"INSERT", Dxf({"0", "INSERT", "8", "L", "2", "B", "10", "0", "20", "0"}), 10.0},
+        {"INSERT scaled", Dxf({"0", "INSERT", "8", "L", "2", "B", "10", "0", "20", "0", "41", "3", "42", "2.5"}), 25.0},
+        {"INSERT mirrored", Dxf({"0", "INSERT", "8", "L", "2", "B", "10", "0", "20", "0", "42", "-0.5"}), 5.0},
+    };
+    for (const Case& c : cases) {
+        const Box box = OutlineBox(Draw(Drawing({{"S", "times.ttf"}}, c.entities, block), QV_DRAW_FULL));
+        EXPECT_NEAR(box.Height(), c.height, 2.0 * Tolerance(c.height)) << c.what;
+    }
+}
+
+// Dimension text is drawn in the text style of its dimension style at the style's text height.
+TEST(FullModeTrueTypeHeight, DimensionTextToo) {
+    const std::string dxf = Dxf(
+        {"0",  "SECTION",  "2",  "TABLES",    "0",  "TABLE",    "2",   "STYLE",     "0",   "STYLE",    "2",  "Standard",
+         "70", "0",        "3",  "times.ttf", "0",  "ENDTAB",   "0",   "TABLE",     "2",   "DIMSTYLE", "0",  "DIMSTYLE",
+         "2",  "Standard", "70", "0",         "41", "1",        "140", "2.5",       "147", "0.5",      "0",  "ENDTAB",
+         "0",  "ENDSEC",   "0",  "SECTION",   "2",  "ENTITIES", "0",   "DIMENSION", "3",   "Standard", "10", "5",
+         "20", "0",        "13", "0",         "23", "0",        "14",  "0",         "24",  "10",       "50", "90",
+         "70", "0",        "1",  "H",         "0",  "ENDSEC",   "0",   "EOF"});
+    EXPECT_NEAR(OutlineBox(Draw(dxf, QV_DRAW_FULL)).Height(), 2.5, 2.0 * Tolerance(2.5));
 }
 
 // Compatible mode keeps the em at the text height: capitals stay about seven tenths of it.
