@@ -292,6 +292,24 @@ TEST(TrueTypeFaceLimit, TheCacheKeepsAtMostTheLimitAndMakesEachFaceOnce) {
     EXPECT_TRUE(same(cache.FindTrueTypeFace(unknown, nullptr).logFont, unknown));
 }
 
+// Before the lookups a read may make are spent an installed face is its own; after them a
+// description the cache does not keep gets the fallback's face, even an installed one.
+// Without a fallback nothing changes.
+TEST(TrueTypeFaceLookupLimit, NewFacesPastTheLimitAreTheFallback) {
+    TextFontCache cache;
+    const LogFontA fallback = StyleLogFont("arial.ttf", "", 0);
+    const LogFontA courier = StyleLogFont("cour.ttf", "", 0);
+    const LogFontA times = StyleLogFont("times.ttf", "", 0);
+    auto same = [](const LogFontA& a, const LogFontA& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    EXPECT_TRUE(same(cache.FindTrueTypeFace(courier, &fallback).logFont, courier));
+    // Each unknown family makes its own face and then the fallback's while that is not kept.
+    for (std::size_t i = 0; i < limits::kMaxTrueTypeFaceLookups; ++i) {
+        cache.FindTrueTypeFace(StyleLogFont("x.ttf", "Unknown " + std::to_string(i), 0), &fallback);
+    }
+    EXPECT_TRUE(same(cache.FindTrueTypeFace(times, &fallback).logFont, fallback));
+    EXPECT_TRUE(same(cache.FindTrueTypeFace(times, nullptr).logFont, times));
+}
+
 // The description a style gives: family, weight and slant.
 TEST(StyleLogFont, FamilyAndStyleOfTheFileAndData) {
     struct Case {

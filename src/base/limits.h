@@ -82,6 +82,10 @@ inline constexpr uint32_t kMaxBlocks = uint32_t{1} << 14;
 // TrueType faces one read keeps open at a time; a read that asks for another face beyond them
 // closes them all first. Real drawings use a handful of faces.
 inline constexpr std::size_t kMaxTrueTypeFaces = 16;
+// Faces one read may look up (each a search of the installed fonts); past them a style whose
+// face has not been found yet is drawn in the fallback face, so that a file of thousands of
+// styles of made-up families costs no more than this many searches.
+inline constexpr std::size_t kMaxTrueTypeFaceLookups = 256;
 
 // Positions one SHX shape can save with command 5; a push onto a full stack is ignored.
 inline constexpr int kShxStackDepth = 16;

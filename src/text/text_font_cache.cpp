@@ -62,6 +62,7 @@ std::size_t TextFontCache::FaceMadeFrom(const LogFontA& logFont) {
     face.glyphs = std::make_unique<GlyphOutlineCache>(*face.font);
     face.renderer = std::make_unique<TrueTypeTextRenderer>(logFont, nullptr, 0.0, 0.0, 0.0, 0.0);
     faces_.push_back(std::move(face));
+    ++facesMade_;
     return faces_.size() - 1;
 }
 
@@ -76,8 +77,13 @@ TrueTypeFace& TextFontCache::FindTrueTypeFace(const LogFontA& logFont, const Log
         requests_.clear();
         faces_.clear();
     }
-    std::size_t face = FaceMadeFrom(logFont);
-    if (fallback != nullptr && !faces_[face].font->HasRequestedFace()) face = FaceMadeFrom(*fallback);
+    std::size_t face = 0;
+    if (fallback != nullptr && facesMade_ >= limits::kMaxTrueTypeFaceLookups) {
+        face = FaceMadeFrom(*fallback);
+    } else {
+        face = FaceMadeFrom(logFont);
+        if (fallback != nullptr && !faces_[face].font->HasRequestedFace()) face = FaceMadeFrom(*fallback);
+    }
     requests_.push_back(FaceRequest{logFont, fallback != nullptr, face});
     return faces_[face];
 }

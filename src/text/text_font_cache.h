@@ -44,8 +44,9 @@ public:
 
     // The TrueType face described, made on first use and kept for the read. With a fallback,
     // a description whose family is not installed gets the fallback's face (made once as
-    // well); without one it gets whatever the platform selected. The reference holds until
-    // the next call.
+    // well), and so does every new description after limits::kMaxTrueTypeFaceLookups faces
+    // have been made; without one it gets whatever the platform selected. The reference
+    // holds until the next call.
     TrueTypeFace& FindTrueTypeFace(const LogFontA& logFont, const LogFontA* fallback);
     // Faces made so far and still kept.
     std::size_t TrueTypeFaceCount() const { return faces_.size(); }
@@ -73,6 +74,7 @@ private:
     std::vector<ShxFile> shxFiles_;
     std::vector<FaceRequest> requests_;
     std::vector<TrueTypeFace> faces_;
+    std::size_t facesMade_ = 0;  // over the whole read, released ones included
 };
 
 }  // namespace dozevuv
