@@ -372,16 +372,16 @@ TEST(EntityStore, VertexArraysAreCopiedAndOwnedByTheRecord) {
     std::vector<PlanarVertex> planarVertices = {{1, 2}, {3, 4}, {5, 6}};
     for (uint32_t target : {0u, block}) {
         EntityHeader header = Header(kKindPolyline);
-        const PolylineBody polyline{polylineVertices.data(), 2, 1, kPolylineVertices};
+        const PolylineBody polyline{polylineVertices.data(), 2, 1, kPolylineVertices, 0.0};
         ASSERT_NE(AddEntity(*db, target, header, &polyline), 0u);
         header = Header(kKindLwPolyline);
-        const LwPolylineBody lwpolyline{planarVertices.data(), 3, 1, kPlanarVertices, 0.25};
+        const LwPolylineBody lwpolyline{planarVertices.data(), 3, 1, kPlanarVertices, 0.25, 0.0};
         ASSERT_NE(AddEntity(*db, target, header, &lwpolyline), 0u);
         header = Header(kKindLeader);
         const LeaderBody leader{planarVertices.data(), 2};
         ASSERT_NE(AddEntity(*db, target, header, &leader), 0u);
         header = Header(kKindPolyline);
-        const PolylineBody empty{nullptr, 0, 0, kPolylineVertices};
+        const PolylineBody empty{nullptr, 0, 0, kPolylineVertices, 0.0};
         ASSERT_NE(AddEntity(*db, target, header, &empty), 0u);
     }
     // The caller's arrays may go right away: the records hold their own copies.
@@ -419,7 +419,7 @@ EntityBodyBuffer BodyWithVertices(uint16_t kind, const void* vertices, uint32_t 
     std::memset(static_cast<void*>(&body), 0x5a, sizeof body);
     switch (kind) {
         case kKindPolyline:
-            body.polyline = PolylineBody{static_cast<const PolylineVertex*>(vertices), count, 1, kPolylineVertices};
+            body.polyline = PolylineBody{static_cast<const PolylineVertex*>(vertices), count, 1, kPolylineVertices, 0.0};
             break;
         case kKindLwPolyline:
             body.lwpolyline =

@@ -40,7 +40,7 @@ uint32_t CircleEntity(DrawingBuilder& d, uint32_t block, double cx, double cy, d
 uint32_t Polyline(DrawingBuilder& d, std::vector<std::vector<double>> points, uint16_t flags) {
     std::vector<PolylineVertex> vertices;
     for (const auto& p : points) vertices.push_back(PolylineVertex{{p[0], p[1], 0.0}, 0.5, 0.5, 1.0});
-    PolylineBody body{vertices.data(), static_cast<uint32_t>(vertices.size()), flags, kPolylineVertices};
+    PolylineBody body{vertices.data(), static_cast<uint32_t>(vertices.size()), flags, kPolylineVertices, 0.0};
     return d.Add(0, kKindPolyline, body);
 }
 
@@ -53,7 +53,7 @@ std::vector<PlanarVertex> Planar(std::vector<std::vector<double>> points) {
 uint32_t LwPolyline(DrawingBuilder& d, uint32_t block, std::vector<std::vector<double>> points, uint16_t flags,
                     double width) {
     std::vector<PlanarVertex> vertices = Planar(points);
-    LwPolylineBody body{vertices.data(), static_cast<uint32_t>(vertices.size()), flags, kPlanarVertices, width};
+    LwPolylineBody body{vertices.data(), static_cast<uint32_t>(vertices.size()), flags, kPlanarVertices, width, 0.0};
     return d.Add(block, kKindLwPolyline, body);
 }
 

@@ -186,7 +186,8 @@ struct PolylineBody {
     VertexArrayHeader vertexArray;
     uint32_t vertexCount;  // every record of the array, a mesh's description included
     uint16_t flags;
-    uint16_t layout;  // PolylineLayout
+    uint16_t layout;   // PolylineLayout
+    double elevation;  // the z of the POLYLINE's own point: the plane of a 2D polyline
     const Vertex* Vertices() const { return static_cast<const Vertex*>(vertexArray.vertices); }
 };
 
@@ -233,6 +234,7 @@ struct LwPolylineBody {
     uint16_t flags;
     uint16_t vertexShape;  // LwVertexShape
     double constantWidth;
+    double elevation;  // group 38: the plane's distance from the origin along the extrusion
     // The vertices when vertexShape is kPlanarVertices, else null.
     const Vertex* Vertices() const {
         return vertexShape == kPlanarVertices ? static_cast<const Vertex*>(vertexArray.vertices) : nullptr;
@@ -264,7 +266,7 @@ struct SplineBody {
 // Stores and parts copy these bodies byte for byte, the header included, and keep their sizes.
 static_assert(std::is_trivially_copyable_v<PolylineBody> && std::is_trivially_copyable_v<LeaderBody> &&
               std::is_trivially_copyable_v<LwPolylineBody> && std::is_trivially_copyable_v<SplineBody>);
-static_assert(sizeof(PolylineBody) == 16 && sizeof(LeaderBody) == 16 && sizeof(LwPolylineBody) == 24,
+static_assert(sizeof(PolylineBody) == 24 && sizeof(LeaderBody) == 16 && sizeof(LwPolylineBody) == 32,
               "a vertex body changed its size");
 
 // A body buffer that holds any stored body (MTextBody is the largest), suitably aligned.

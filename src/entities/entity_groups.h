@@ -56,6 +56,12 @@ inline bool ApplyPointGroup(const GroupPair& pair, int base, double (&point)[3])
     return true;
 }
 
+// Groups 210, 220 and 230 of the planar kinds: the extrusion, which only full-mode reads keep
+// (only full mode draws it); true when applied.
+inline bool ApplyExtrusionGroup(const GroupReader& reader, const GroupPair& pair, ParsedEntity& entity) {
+    return reader.drawingMode == DrawingMode::kFull && ApplyPointGroup(pair, 210, entity.extrusion);
+}
+
 // Replaces the kind record with a zeroed one of type Record and returns it.
 template <typename Record>
 Record& ResetRecord(ParsedEntityData& data) {

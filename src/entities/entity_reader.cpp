@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "base/extrusion.h"
+
 namespace dozevuv {
 namespace {
 
@@ -105,6 +107,7 @@ int ReadEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data
         if (Is(pair, "ENDBLK") || Is(pair, "ENDSEC")) return FinishEntity(reader, inBlock, 0);
         if (KindReader read = FindKindReader(pair.value, reader.drawingMode)) {
             read(reader, entity, data);
+            if (reader.drawingMode == DrawingMode::kFull) NormaliseExtrusion(entity.extrusion);
             return FinishEntity(reader, inBlock, 1);
         }
         // An entity of a kind that is not read: pass over its groups. The mark follows each

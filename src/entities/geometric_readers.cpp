@@ -1,5 +1,5 @@
 // Kind readers of the entities whose data is a fixed set of numbers, and HATCH, which is read
-// through and kept nowhere. Extrusion groups are not read: stored extrusion is always +Z.
+// through and kept nowhere. Full-mode reads keep the extrusion of the planar kinds among them.
 #include "entities/entity_groups.h"
 #include "entities/entity_reader.h"
 
@@ -50,7 +50,10 @@ int ReadCircleEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData
     CircleBody& circle = ResetRecord<CircleBody>(data);
     entity.kind = kKindCircle;
     ReadEntityGroups(reader, [&](const GroupPair& pair) {
-        if (ApplyCommonGroup(pair, entity) || ApplyPointGroup(pair, 10, circle.centre)) return;
+        if (ApplyCommonGroup(pair, entity) || ApplyExtrusionGroup(reader, pair, entity) ||
+            ApplyPointGroup(pair, 10, circle.centre)) {
+            return;
+        }
         if (pair.code == 40) circle.radius = ParseReal(pair.value);
     });
     return 1;
@@ -60,7 +63,10 @@ int ReadArcEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& d
     ArcBody& arc = ResetRecord<ArcBody>(data);
     entity.kind = kKindArc;
     ReadEntityGroups(reader, [&](const GroupPair& pair) {
-        if (ApplyCommonGroup(pair, entity) || ApplyPointGroup(pair, 10, arc.centre)) return;
+        if (ApplyCommonGroup(pair, entity) || ApplyExtrusionGroup(reader, pair, entity) ||
+            ApplyPointGroup(pair, 10, arc.centre)) {
+            return;
+        }
         // Angles stay as read: a start above the end is the render pass's concern.
         switch (pair.code) {
             case 40: arc.radius = ParseReal(pair.value); break;
@@ -76,7 +82,8 @@ int ReadEllipseEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityDat
     EllipseBody& ellipse = ResetRecord<EllipseBody>(data);
     entity.kind = kKindEllipse;
     ReadEntityGroups(reader, [&](const GroupPair& pair) {
-        if (ApplyCommonGroup(pair, entity) || ApplyPointGroup(pair, 10, ellipse.centre) ||
+        if (ApplyCommonGroup(pair, entity) || ApplyExtrusionGroup(reader, pair, entity) ||
+            ApplyPointGroup(pair, 10, ellipse.centre) ||
             ApplyPointGroup(pair, 11, ellipse.majorAxisEnd)) {
             return;
         }
@@ -94,7 +101,7 @@ int ReadSolidEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData&
     SolidBody& solid = ResetRecord<SolidBody>(data);
     entity.kind = kKindSolid;
     ReadEntityGroups(reader, [&](const GroupPair& pair) {
-        if (ApplyCommonGroup(pair, entity)) return;
+        if (ApplyCommonGroup(pair, entity) || ApplyExtrusionGroup(reader, pair, entity)) return;
         ApplyCornerGroup(pair, solid.corners);
     });
     return 1;
@@ -135,7 +142,10 @@ int ReadInsertEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData
     // numbers, wider than the format's, so that a damaged count is bounded by the render pass's
     // budget, not cut here.
     ReadEntityGroups(reader, [&](const GroupPair& pair) {
-        if (ApplyCommonGroup(pair, entity, false) || ApplyPointGroup(pair, 10, insert.insertion)) return;
+        if (ApplyCommonGroup(pair, entity, false) || ApplyExtrusionGroup(reader, pair, entity) ||
+            ApplyPointGroup(pair, 10, insert.insertion)) {
+            return;
+        }
         switch (pair.code) {
             case 2: CopyText(insert.blockName, pair.value); break;
             case 41: insert.scale[0] = ParseReal(pair.value); break;

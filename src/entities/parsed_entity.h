@@ -44,6 +44,7 @@ struct PolylineRecord {
     std::vector<PolylineVertex> vertices;
     uint16_t flags;
     uint16_t layout;
+    double elevation;
 };
 
 // The vertices the file gives, whatever the count group says; a vertex given only its x has y 0.
@@ -54,6 +55,7 @@ struct LwPolylineRecord {
     std::vector<ShapedVertex> shapedVertices;
     uint16_t flags;
     double constantWidth;
+    double elevation;
 };
 
 struct LeaderRecord {

@@ -131,14 +131,19 @@ void JoinVertexShapes(LwPolylineRecord& record, std::vector<ShapedVertex>& shape
 int ReadPolylineEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
     PolylineRecord& polyline = ResetRecord<PolylineRecord>(data);
     entity.kind = kKindPolyline;
-    // The polyline's own point (10 to 30) is not read. Its default widths are those of every
-    // vertex that gives none of its own. The mesh counts only describe the vertices that follow:
-    // they never size anything.
+    // The polyline's own point (10 to 30) is read only by full-mode reads, which keep its z: the
+    // elevation of a 2D polyline. Its default widths are those of every vertex that gives none of
+    // its own. The mesh counts only describe the vertices that follow: they never size anything.
+    const bool full = reader.drawingMode == DrawingMode::kFull;
+    double ownPoint[3] = {0.0, 0.0, 0.0};
     double defaultStartWidth = 0.0;
     double defaultEndWidth = 0.0;
     MeshCounts counts;
     ReadEntityGroups(reader, [&](const GroupPair& pair) {
-        if (ApplyCommonGroup(pair, entity)) return;
+        if (ApplyCommonGroup(pair, entity) || ApplyExtrusionGroup(reader, pair, entity) ||
+            (full && ApplyPointGroup(pair, 10, ownPoint))) {
+            return;
+        }
         switch (pair.code) {
             case 70: polyline.flags = static_cast<uint16_t>(ParseInt(pair.value)); break;
             case 40: defaultStartWidth = ParseReal(pair.value); break;
@@ -157,7 +162,7 @@ int ReadPolylineEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityDa
     // entities that only list vertex numbers: they are not vertices of the polyline, and only a
     // full-mode read keeps them. A full-mode read also sets apart the frame of a spline-fit
     // polyline or smoothed mesh, drawn only when the file gives no fitted vertices.
-    const bool full = reader.drawingMode == DrawingMode::kFull;
+    polyline.elevation = ownPoint[2];
     const bool polyface = (polyline.flags & kPolyfaceMesh) != 0;
     std::vector<PolylineVertex> frame;
     std::vector<PolylineVertex> faces;
@@ -207,18 +212,22 @@ int ReadLwPolylineEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntity
     PlanarVertexList list{lwpolyline.vertices};
     std::vector<ShapedVertex> shapes;
     // Only full mode draws bulges and widths; a compatible read keeps the plain vertices alone.
-    const bool keepShapes = reader.drawingMode == DrawingMode::kFull;
+    const bool full = reader.drawingMode == DrawingMode::kFull;
     std::size_t index = 0;
-    // The elevation (38) is not read.
+    // Only full mode draws the extrusion and the elevation (38) that goes with it.
     ReadEntityGroups(reader, [&](const GroupPair& pair) {
-        if (ApplyCommonGroup(pair, entity) || ApplyPlanarVertexGroup(pair, list, index) ||
-            (keepShapes && ApplyVertexShapeGroup(pair, list, shapes))) {
+        if (ApplyCommonGroup(pair, entity) || ApplyExtrusionGroup(reader, pair, entity) ||
+            ApplyPlanarVertexGroup(pair, list, index) ||
+            (full && ApplyVertexShapeGroup(pair, list, shapes))) {
             return;
         }
         switch (pair.code) {
             case 90: ReserveVertices(reader, pair, list); break;
             case 70: lwpolyline.flags = static_cast<uint16_t>(ParseInt(pair.value)); break;
             case 43: lwpolyline.constantWidth = ParseReal(pair.value); break;
+            case 38:
+                if (full) lwpolyline.elevation = ParseReal(pair.value);
+                break;
             default: break;
         }
     });

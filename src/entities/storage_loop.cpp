@@ -129,6 +129,7 @@ bool PrepareEntity(const DrawingDatabase& database, const ParsedEntity& entity, 
                 body.vertexCount = static_cast<uint32_t>(record.vertices.size());
                 body.flags = record.flags;
                 body.layout = record.layout;
+                body.elevation = record.elevation;
                 return true;
             } else if constexpr (std::is_same_v<Record, LwPolylineRecord>) {
                 LwPolylineBody& body = Cleared(prepared.body.lwpolyline);
@@ -142,6 +143,7 @@ bool PrepareEntity(const DrawingDatabase& database, const ParsedEntity& entity, 
                 }
                 body.flags = record.flags;
                 body.constantWidth = record.constantWidth;
+                body.elevation = record.elevation;
                 return true;
             } else if constexpr (std::is_same_v<Record, LeaderRecord>) {
                 LeaderBody& body = Cleared(prepared.body.leader);

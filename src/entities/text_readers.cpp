@@ -30,7 +30,8 @@ int ReadTextEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& 
     TextRecord& text = ResetRecord<TextRecord>(data);
     entity.kind = kKindText;
     ReadEntityGroups(reader, [&](const GroupPair& pair) {
-        if (ApplyCommonGroup(pair, entity) || ApplyPointGroup(pair, 10, text.insertion) ||
+        if (ApplyCommonGroup(pair, entity) || ApplyExtrusionGroup(reader, pair, entity) ||
+            ApplyPointGroup(pair, 10, text.insertion) ||
             ApplyPointGroup(pair, 11, text.alignment)) {
             return;
         }
@@ -54,7 +55,8 @@ int ReadMTextEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData&
     entity.kind = kKindMText;
     std::size_t chunkLength = 0;
     ReadEntityGroups(reader, [&](const GroupPair& pair) {
-        if (ApplyCommonGroup(pair, entity) || ApplyPointGroup(pair, 10, mtext.insertion) ||
+        if (ApplyCommonGroup(pair, entity) || ApplyExtrusionGroup(reader, pair, entity) ||
+            ApplyPointGroup(pair, 10, mtext.insertion) ||
             ApplyPointGroup(pair, 11, mtext.direction)) {
             return;
         }
@@ -81,7 +83,8 @@ int ReadDimensionEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityD
     // The text midpoint (11), points 15 and 16, the measurement and the angles of extension
     // lines (51, 52) are not read: the drawing comes from the dimension's block.
     ReadEntityGroups(reader, [&](const GroupPair& pair) {
-        if (ApplyCommonGroup(pair, entity) || ApplyPointGroup(pair, 10, dimension.defPoint) ||
+        if (ApplyCommonGroup(pair, entity) || ApplyExtrusionGroup(reader, pair, entity) ||
+            ApplyPointGroup(pair, 10, dimension.defPoint) ||
             ApplyPointGroup(pair, 12, dimension.point12) || ApplyPointGroup(pair, 13, dimension.point13) ||
             ApplyPointGroup(pair, 14, dimension.point14)) {
             return;

@@ -10,7 +10,7 @@ namespace dozevuv {
 
 PointMapper::PointMapper(const BlockTransform& t, double unitFactor)
     : t_(t), unitFactor_(unitFactor), rotated_(t.rotation != 0.0) {
-    if (rotated_) {
+    if (rotated_ && !t.general) {
         const double theta = t.rotation * kDegreesToRadians;
         cos_ = std::cos(theta);
         sin_ = std::sin(theta);
@@ -39,6 +39,16 @@ int32_t MapLength(const BlockTransform& t, double unitFactor, double length) {
     return ToHostInt(length * std::fabs(t.scaleX) * unitFactor);
 }
 
+Turn TurnOf(double degrees) {
+    Turn turn;
+    if (degrees != 0.0) {
+        const double theta = degrees * kDegreesToRadians;
+        turn.cosine = std::cos(theta);
+        turn.sine = std::sin(theta);
+    }
+    return turn;
+}
+
 BlockTransform ComposeInsert(const BlockTransform& t, const InsertBody& insert, double baseX, double baseY) {
     const double scaleX = insert.scale[0];
     const double scaleY = insert.scale[1];
@@ -60,6 +70,85 @@ BlockTransform ComposeInsert(const BlockTransform& t, const InsertBody& insert, 
     result.scaleY = t.scaleY * scaleY;
     result.rotation = t.rotation + insert.rotation;
     return result;
+}
+
+namespace {
+
+// The linear part of t as a matrix, row by row.
+void LinearOf(const BlockTransform& t, double (&m)[4]) {
+    if (t.general) {
+        for (int i = 0; i < 4; ++i) m[i] = t.linear[i];
+        return;
+    }
+    const Turn turn = TurnOf(t.rotation);
+    m[0] = t.scaleX * turn.cosine;
+    m[1] = -t.scaleY * turn.sine;
+    m[2] = t.scaleX * turn.sine;
+    m[3] = t.scaleY * turn.cosine;
+}
+
+// A relative tolerance for comparing scales that went through a few roundings.
+constexpr double kSimilarityTolerance = 1e-9;
+
+}  // namespace
+
+BlockTransform ComposeAffine(const BlockTransform& outer, const double (&linear)[4], double offsetX, double offsetY) {
+    double m[4];
+    LinearOf(outer, m);
+    BlockTransform result;
+    TransformPoint(outer, offsetX, offsetY, result.offsetX, result.offsetY);
+    result.general = true;
+    double* r = result.linear;
+    r[0] = m[0] * linear[0] + m[1] * linear[2];
+    r[1] = m[0] * linear[1] + m[1] * linear[3];
+    r[2] = m[2] * linear[0] + m[3] * linear[2];
+    r[3] = m[2] * linear[1] + m[3] * linear[3];
+    // The first column gives the turn and the x scale; without one (a plane seen edge on), the
+    // second column does.
+    const double determinant = r[0] * r[3] - r[1] * r[2];
+    result.scaleX = std::hypot(r[0], r[2]);
+    if (result.scaleX > 0.0) {
+        result.rotation = std::atan2(r[2], r[0]) / kDegreesToRadians;
+        result.scaleY = determinant / result.scaleX;
+    } else {
+        result.rotation = std::atan2(-r[1], r[3]) / kDegreesToRadians;
+        result.scaleY = std::hypot(r[1], r[3]);
+    }
+    return result;
+}
+
+BlockTransform ComposeFullInsert(const BlockTransform& t, const InsertBody& insert, double baseX, double baseY) {
+    const Turn turn = TurnOf(insert.rotation);
+    const double sx = insert.scale[0];
+    const double sy = insert.scale[1];
+    const double linear[4] = {turn.cosine * sx, -turn.sine * sy, turn.sine * sx, turn.cosine * sy};
+    return ComposeAffine(t, linear, insert.insertion[0] - (linear[0] * baseX + linear[1] * baseY),
+                         insert.insertion[1] - (linear[2] * baseX + linear[3] * baseY));
+}
+
+BlockTransform ComposeFullDimension(const BlockTransform& t, const DimensionBody& dimension) {
+    static constexpr double kIdentity[4] = {1.0, 0.0, 0.0, 1.0};
+    return ComposeAffine(t, kIdentity, dimension.point12[0], dimension.point12[1]);
+}
+
+bool IsSimilarity(const BlockTransform& t) {
+    double m[4];
+    LinearOf(t, m);
+    const double first = std::hypot(m[0], m[2]);
+    const double second = std::hypot(m[1], m[3]);
+    const double slack = kSimilarityTolerance * std::fmax(first, second);
+    // Columns of equal length and at right angles: their dot product vanishes.
+    return std::fabs(first - second) <= slack && std::fabs(m[0] * m[1] + m[2] * m[3]) <= slack * second;
+}
+
+double LargestScale(const BlockTransform& t) {
+    if (!t.general) return std::fmax(std::fabs(t.scaleX), std::fabs(t.scaleY));
+    // The larger singular value of the matrix: the root of the larger eigenvalue of M^T M.
+    const double* m = t.linear;
+    const double p = m[0] * m[0] + m[2] * m[2];
+    const double q = m[1] * m[1] + m[3] * m[3];
+    const double r = m[0] * m[1] + m[2] * m[3];
+    return std::sqrt((p + q) / 2.0 + std::hypot((p - q) / 2.0, r));
 }
 
 BlockTransform ComposeDimension(const BlockTransform& t, const DimensionBody& dimension) {

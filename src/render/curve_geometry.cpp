@@ -406,9 +406,9 @@ void DrawEllipseEntity(RenderContext& context, const EllipseBody& ellipse, const
         return;
     }
     // No point of the image is further from its centre than the larger semi-axis times the
-    // larger axis scale.
+    // transform's largest stretch.
     const double semiAxis = std::max(std::hypot(majorX, majorY), std::hypot(minorX, minorY));
-    const double scale = std::max(std::fabs(t.scaleX), std::fabs(t.scaleY));
+    const double scale = LargestScale(t);
     const int chords = ArcChords(semiAxis * scale * context.unitFactor, sweep);
     int* points = context.points.Reserve(static_cast<std::size_t>(chords) + 1);
     if (points == nullptr) return;

@@ -8,6 +8,7 @@
 
 #include "base/limits.h"
 #include "dozevuv/sink.h"
+#include "render/curve_geometry.h"
 
 namespace dozevuv {
 namespace {
@@ -28,6 +29,17 @@ double ScaledAngle(const BlockTransform& t, double degrees) {
     return degrees;
 }
 
+// A circle or arc of a full-mode transform that does not keep circles round (a plane seen at a
+// slant, a block scaled unevenly) is the ellipse of its image: the circle as an ELLIPSE of
+// ratio 1 from startRadians to endRadians (equal: the whole of it).
+bool DrawAsEllipse(RenderContext& context, const double (&centre)[3], double radius, double startRadians,
+                   double endRadians, const BlockTransform& t) {
+    if (!t.general || IsSimilarity(t)) return false;
+    const EllipseBody ellipse{{centre[0], centre[1], centre[2]}, {radius, 0.0, 0.0}, 1.0, startRadians, endRadians};
+    DrawEllipseEntity(context, ellipse, t);
+    return true;
+}
+
 }  // namespace
 
 void DrawLineEntity(RenderContext& context, const LineBody& line, const BlockTransform& t) {
@@ -38,6 +50,7 @@ void DrawLineEntity(RenderContext& context, const LineBody& line, const BlockTra
 }
 
 void DrawCircleEntity(RenderContext& context, const CircleBody& circle, const BlockTransform& t) {
+    if (DrawAsEllipse(context, circle.centre, circle.radius, 0.0, 0.0, t)) return;
     const HostPoint centre = MapPoint(t, context.unitFactor, circle.centre[0], circle.centre[1]);
     context.sink->DrawCircle(centre.x, centre.y, MapLength(t, context.unitFactor, circle.radius));
 }
@@ -57,6 +70,7 @@ void DrawArcEntity(RenderContext& context, const ArcBody& arc, const BlockTransf
         while (start > end) end += 360.0;
     }
     const double sweep = end - start;
+    if (DrawAsEllipse(context, arc.centre, arc.radius, start * kDegreesToRadians, end * kDegreesToRadians, t)) return;
     // Mirrored, the image runs clockwise from the image of the start; counter-clockwise it runs
     // from the image of the end over the same sweep.
     const double drawnStart = (ScaledAngle(t, IsMirrored(t) ? end : start) + t.rotation) * kDegreesToRadians;

@@ -14,6 +14,8 @@ namespace dozevuv {
 inline constexpr double kLeaderArrowHalfAngle = kPi / 16.0;
 
 void DrawLineEntity(RenderContext& context, const LineBody& line, const BlockTransform& t);
+// Under a general transform that is not a similarity (full mode), a circle or arc is sent as
+// the flattened ellipse of its image instead (see DrawEllipseEntity).
 void DrawCircleEntity(RenderContext& context, const CircleBody& circle, const BlockTransform& t);
 // The image of the DXF arc: its angles turn with the transform and, under a mirroring
 // transform, are mirrored and swapped so that the sweep stays counter-clockwise.

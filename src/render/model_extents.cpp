@@ -1,5 +1,6 @@
 // The extents walk: model space and the blocks its INSERTs and DIMENSIONs draw, under the same
-// transforms as the render pass, sending nothing to the host. Like the render pass it skips a
+// transforms as the render pass draws them in full mode (the only mode that asks for extents),
+// each entity's plane included, sending nothing to the host. Like the render pass it skips a
 // block already being walked, stops at limits::kMaxBlockDepth, and ends when its budget is spent.
 #include "render/model_extents.h"
 
@@ -12,6 +13,7 @@
 #include "database/polyline_mesh.h"
 #include "database/vertex_array.h"
 #include "render/block_transform.h"
+#include "render/entity_plane.h"
 #include "render/render_pass.h"
 
 namespace dozevuv {
@@ -74,7 +76,9 @@ void WalkBlock(ExtentsWalk& walk, int index, const BlockTransform& t) {
     walk.walking.reset(static_cast<std::size_t>(index));
 }
 
-void AddEntity(ExtentsWalk& walk, const EntityHeader& header, const EntityBodyBuffer& body, const BlockTransform& t) {
+void AddEntity(ExtentsWalk& walk, const EntityHeader& header, const EntityBodyBuffer& body,
+               const BlockTransform& outer) {
+    const BlockTransform t = EntityPlaneTransform(header, &body, outer);
     const PointMapper mapper(t, 1.0);
     DrawingExtents& box = walk.box;
     switch (header.kind) {
@@ -85,10 +89,12 @@ void AddEntity(ExtentsWalk& walk, const EntityHeader& header, const EntityBodyBu
         case kKindPoint: Add(box, mapper, body.point.position[0], body.point.position[1]); break;
         case kKindCircle: AddRound(box, mapper, body.circle.centre, body.circle.radius); break;
         case kKindArc: AddRound(box, mapper, body.arc.centre, body.arc.radius); break;
-        case kKindEllipse:
-            AddRound(box, mapper, body.ellipse.centre,
-                     std::hypot(body.ellipse.majorAxisEnd[0], body.ellipse.majorAxisEnd[1]));
+        case kKindEllipse: {
+            // A world centre and axis: the major axis bounds the ellipse in any plane.
+            const double* axis = body.ellipse.majorAxisEnd;
+            AddRound(box, mapper, body.ellipse.centre, std::hypot(std::hypot(axis[0], axis[1]), axis[2]));
             break;
+        }
         case kKindSolid:
         case kKindTrace:
             for (const double* corner : body.solid.corners) Add(box, mapper, corner[0], corner[1]);
@@ -120,11 +126,11 @@ void AddEntity(ExtentsWalk& walk, const EntityHeader& header, const EntityBodyBu
             const int index = InsertedBlockIndex(walk.database, body.insert);
             if (index < 0) break;
             const BlockRecord& block = walk.database.blocks[index];
-            WalkBlock(walk, index, ComposeInsert(t, body.insert, block.basePoint[0], block.basePoint[1]));
+            WalkBlock(walk, index, ComposeFullInsert(t, body.insert, block.basePoint[0], block.basePoint[1]));
             break;
         }
         case kKindDimension:
-            WalkBlock(walk, DimensionBlockIndex(walk.database, body.dimension), ComposeDimension(t, body.dimension));
+            WalkBlock(walk, DimensionBlockIndex(walk.database, body.dimension), ComposeFullDimension(t, body.dimension));
             break;
         default: break;  // XLINE and RAY have no extents of their own
     }

@@ -76,7 +76,7 @@ public:
           at_(at),
           t_(t),
           mapper_(t, context.unitFactor),
-          hostScale_(context.unitFactor * std::max(std::fabs(t.scaleX), std::fabs(t.scaleY))) {}
+          hostScale_(context.unitFactor * LargestScale(t)) {}
 
     // The centre line, wrapped in SetLineWidth when the whole polyline has one width (a band of
     // constant width, as group 43 gives), else followed by one filled band per wide segment.

@@ -14,6 +14,7 @@
 #include "render/aci_palette.h"
 #include "render/curve_geometry.h"
 #include "render/entity_geometry.h"
+#include "render/entity_plane.h"
 #include "render/full_geometry.h"
 #include "render/polyline_shapes.h"
 #include "render/text_render.h"
@@ -96,13 +97,7 @@ void RenderInsert(DrawingDatabase& database, RenderContext& context, int colour,
     // spacings run along the INSERT's turned axes and are not scaled by it. The first copy is
     // the INSERT itself, also when a spacing is not finite. Every later copy costs block work of
     // its own, so a huge array of an empty block ends too.
-    double cosine = 1.0;
-    double sine = 0.0;
-    if (insert.rotation != 0.0) {
-        const double theta = insert.rotation * kDegreesToRadians;
-        cosine = std::cos(theta);
-        sine = std::sin(theta);
-    }
+    const Turn turn = TurnOf(insert.rotation);
     const int32_t rows = CopyCount(insert.rowCount);
     const int32_t columns = CopyCount(insert.columnCount);
     InsertBody copy = insert;
@@ -113,11 +108,11 @@ void RenderInsert(DrawingDatabase& database, RenderContext& context, int colour,
                 if (context.blockWork > context.blockWorkLimit) return;
                 const double dx = column * insert.columnSpacing;
                 const double dy = row * insert.rowSpacing;
-                copy.insertion[0] = insert.insertion[0] + dx * cosine - dy * sine;
-                copy.insertion[1] = insert.insertion[1] + dx * sine + dy * cosine;
+                copy.insertion[0] = insert.insertion[0] + dx * turn.cosine - dy * turn.sine;
+                copy.insertion[1] = insert.insertion[1] + dx * turn.sine + dy * turn.cosine;
             }
             WalkBlock(database, context, index, colour, layerId,
-                      ComposeInsert(transform, copy, block.basePoint[0], block.basePoint[1]));
+                      ComposeFullInsert(transform, copy, block.basePoint[0], block.basePoint[1]));
         }
     }
 }
@@ -126,7 +121,9 @@ void RenderDimension(DrawingDatabase& database, RenderContext& context, int colo
                      const BlockTransform& transform) {
     const int index = DimensionBlockIndex(database, dimension);
     if (index < 0) return;
-    WalkBlock(database, context, index, colour, 0, ComposeDimension(transform, dimension));
+    WalkBlock(database, context, index, colour, 0,
+              context.drawingMode == DrawingMode::kFull ? ComposeFullDimension(transform, dimension)
+                                                        : ComposeDimension(transform, dimension));
 }
 
 }  // namespace
@@ -147,6 +144,7 @@ int ResolveColour(DrawingDatabase& database, const EntityHeader& header, Drawing
 void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeader header, const void* body,
                   BlockTransform transform) {
     if (context.sink == nullptr || body == nullptr) return;
+    if (context.drawingMode == DrawingMode::kFull) transform = EntityPlaneTransform(header, body, transform);
     // A TEXT resolves and sends its own colour.
     if (header.kind == kKindText) {
         RenderText(database, context, header, *static_cast<const TextBody*>(body), transform);
@@ -191,7 +189,7 @@ void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeade
         case kKindEllipse:
             // Compatible mode sends only the colour calls for an ELLIPSE.
             if (context.drawingMode == DrawingMode::kFull) {
-                DrawEllipseEntity(context, *static_cast<const EllipseBody*>(body), transform);
+                DrawFullEllipseEntity(context, header, *static_cast<const EllipseBody*>(body), transform);
             }
             break;
         case kKindSpline: DrawSplineEntity(context, *static_cast<const SplineBody*>(body), transform); break;

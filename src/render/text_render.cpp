@@ -16,6 +16,7 @@
 #include "platform/font_file.h"
 #include "platform/glyph_outline.h"
 #include "render/aci_palette.h"
+#include "render/entity_plane.h"
 #include "render/render_pass.h"
 #include "text/shx_text_renderer.h"
 #include "text/style_faces.h"
@@ -44,6 +45,18 @@ struct TextJob {
     int generationFlags;
     bool mtext;
 };
+
+// The baseline angle in radians of a text turned by degrees, drawn under the transform: the
+// rotation added for the transforms of compatible mode, the direction of the image of the
+// baseline under a general one (a plane turned over mirrors the angle too).
+double BaselineAngle(double degrees, const BlockTransform& transform) {
+    if (!transform.general) return (degrees + transform.rotation) * kDegreesToRadians;
+    const double theta = degrees * kDegreesToRadians;
+    const double dx = std::cos(theta);
+    const double dy = std::sin(theta);
+    const double* m = transform.linear;
+    return std::atan2(m[2] * dx + m[3] * dy, m[0] * dx + m[1] * dy);
+}
 
 bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && EqualsIgnoringAsciiCase(text.substr(text.size() - suffix.size()), suffix);
@@ -136,7 +149,7 @@ void RenderTextJob(DrawingDatabase& database, RenderContext& context, const Enti
     // transform, the baseline turns with the block, and the height follows the y scale. A
     // rotation beyond the range of doubles has no direction: such a text is not drawn, like an
     // arc without finite angles.
-    const double angle = (job.rotation + transform.rotation) * kDegreesToRadians;
+    const double angle = BaselineAngle(job.rotation, transform);
     if (!std::isfinite(angle)) return;
     const double height = job.height * std::fabs(transform.scaleY);
     IReaderSink* sink = context.sink;
@@ -193,8 +206,15 @@ void RenderText(DrawingDatabase& database, RenderContext& context, const EntityH
 
 void RenderMText(DrawingDatabase& database, RenderContext& context, const EntityHeader& header, const MTextBody& body,
                  const BlockTransform& transform) {
-    const TextJob job{body.insertion[0], body.insertion[1],   body.height, body.rotation, body.styleId,
-                      body.text,         kDefaultWidthFactor, 0,           true};
+    TextJob job{body.insertion[0], body.insertion[1],   body.height, body.rotation, body.styleId,
+                body.text,         kDefaultWidthFactor, 0,           true};
+    BlockTransform frame;
+    if (context.drawingMode == DrawingMode::kFull && MTextFrame(header, body, transform, frame)) {
+        // The frame holds the insertion point and the baseline.
+        job.x = job.y = job.rotation = 0.0;
+        RenderTextJob(database, context, header, job, frame);
+        return;
+    }
     RenderTextJob(database, context, header, job, transform);
 }
 
