@@ -344,6 +344,66 @@ TEST(EntityReader, TextMTextAndDimensionFields) {
     EXPECT_STREQ(dimension.text, "<>");
 }
 
+TEST(EntityReader, FullReadsKeepTheExtrusionOfPlanarKindsNormalised) {
+    // Planar kinds keep groups 210 to 230 in full mode, scaled to length 1; compatible reads,
+    // and the kinds whose points are world points, keep +Z.
+    struct Case {
+        const char* kind;
+        bool planar;
+    };
+    const Case cases[] = {{"CIRCLE", true},   {"ARC", true},     {"ELLIPSE", true},    {"SOLID", true},
+                          {"TRACE", true},    {"INSERT", true},  {"TEXT", true},       {"MTEXT", true},
+                          {"DIMENSION", true}, {"POLYLINE", true}, {"LWPOLYLINE", true}, {"LINE", false},
+                          {"3DFACE", false},  {"SPLINE", false}, {"XLINE", false}};
+    for (const Case& c : cases) {
+        const std::string text =
+            Dxf({"0", c.kind, "210", "3", "220", "0", "230", "-4", "0", "SEQEND", "0", "ENDSEC"});
+        for (const DrawingMode mode : {DrawingMode::kFull, DrawingMode::kCompatible}) {
+            EntityReading reading(text, false, mode);
+            // Compatible mode passes over the kinds only full mode reads.
+            if (!IsReadKindName(c.kind, mode)) continue;
+            ASSERT_EQ(reading.Next(), 1) << c.kind;
+            const bool kept = c.planar && mode == DrawingMode::kFull;
+            EXPECT_EQ(reading.entity.extrusion[0], kept ? 0.6 : 0.0) << c.kind;
+            EXPECT_EQ(reading.entity.extrusion[1], 0.0) << c.kind;
+            EXPECT_EQ(reading.entity.extrusion[2], kept ? -0.8 : 1.0) << c.kind;
+        }
+    }
+}
+
+TEST(EntityReader, BadExtrusionsArePlusZ) {
+    const char* const groups[][3] = {
+        {"0", "0", "0"}, {"nan", "0", "1"}, {"0", "inf", "-1"}, {"0", "0", "-1e999"}, {"1e-320", "0", "0"}};
+    for (const auto& g : groups) {
+        EntityReading reading(Dxf({"0", "CIRCLE", "210", g[0], "220", g[1], "230", g[2], "0", "ENDSEC"}));
+        ASSERT_EQ(reading.Next(), 1);
+        const double* e = reading.entity.extrusion;
+        // A subnormal extrusion keeps its direction: world x.
+        const bool tiny = std::strcmp(g[0], "1e-320") == 0;
+        EXPECT_EQ(e[0], tiny ? 1.0 : 0.0) << g[0] << " " << g[1] << " " << g[2];
+        EXPECT_EQ(e[1], 0.0);
+        EXPECT_EQ(e[2], tiny ? 0.0 : 1.0) << g[0] << " " << g[1] << " " << g[2];
+    }
+}
+
+TEST(EntityReader, FullReadsKeepThePolylineElevations) {
+    // LWPOLYLINE's group 38 and the z of POLYLINE's own point: the plane of its OCS points.
+    for (const DrawingMode mode : {DrawingMode::kFull, DrawingMode::kCompatible}) {
+        const double expected = mode == DrawingMode::kFull ? 2.5 : 0.0;
+        EntityReading lw(Dxf({"0", "LWPOLYLINE", "38", "2.5", "10", "1", "20", "2", "0", "ENDSEC"}), false, mode);
+        ASSERT_EQ(lw.Next(), 1);
+        EXPECT_EQ(std::get<LwPolylineRecord>(lw.data).elevation, expected);
+        EntityReading polyline(Dxf({"0", "POLYLINE", "10", "0", "20", "0", "30", "2.5", "0", "VERTEX", "10", "1",
+                                    "20", "2", "30", "7", "0", "SEQEND", "0", "ENDSEC"}),
+                               false, mode);
+        ASSERT_EQ(polyline.Next(), 1);
+        const auto& record = std::get<PolylineRecord>(polyline.data);
+        EXPECT_EQ(record.elevation, expected);
+        ASSERT_EQ(record.vertices.size(), 1u);
+        EXPECT_EQ(record.vertices[0].position[2], 7.0);  // a vertex keeps its own z
+    }
+}
+
 TEST(EntityReader, PolylineVerticesAreReversedWithTheirOwnValues) {
     EntityReading reading(
         Dxf({"0",  "POLYLINE", "8",  "walls",  "66", "1",     "70", "1",      "10", "99",    "0",  "VERTEX",
