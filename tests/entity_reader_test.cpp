@@ -351,13 +351,12 @@ TEST(EntityReader, FullReadsKeepTheExtrusionOfPlanarKindsNormalised) {
         const char* kind;
         bool planar;
     };
-    const Case cases[] = {{"CIRCLE", true},   {"ARC", true},     {"ELLIPSE", true},    {"SOLID", true},
-                          {"TRACE", true},    {"INSERT", true},  {"TEXT", true},       {"MTEXT", true},
+    const Case cases[] = {{"CIRCLE", true},    {"ARC", true},      {"ELLIPSE", true},    {"SOLID", true},
+                          {"TRACE", true},     {"INSERT", true},   {"TEXT", true},       {"MTEXT", true},
                           {"DIMENSION", true}, {"POLYLINE", true}, {"LWPOLYLINE", true}, {"LINE", false},
-                          {"3DFACE", false},  {"SPLINE", false}, {"XLINE", false}};
+                          {"3DFACE", false},   {"SPLINE", false},  {"XLINE", false}};
     for (const Case& c : cases) {
-        const std::string text =
-            Dxf({"0", c.kind, "210", "3", "220", "0", "230", "-4", "0", "SEQEND", "0", "ENDSEC"});
+        const std::string text = Dxf({"0", c.kind, "210", "3", "220", "0", "230", "-4", "0", "SEQEND", "0", "ENDSEC"});
         for (const DrawingMode mode : {DrawingMode::kFull, DrawingMode::kCompatible}) {
             EntityReading reading(text, false, mode);
             // Compatible mode passes over the kinds only full mode reads.
@@ -393,14 +392,32 @@ TEST(EntityReader, FullReadsKeepThePolylineElevations) {
         EntityReading lw(Dxf({"0", "LWPOLYLINE", "38", "2.5", "10", "1", "20", "2", "0", "ENDSEC"}), false, mode);
         ASSERT_EQ(lw.Next(), 1);
         EXPECT_EQ(std::get<LwPolylineRecord>(lw.data).elevation, expected);
-        EntityReading polyline(Dxf({"0", "POLYLINE", "10", "0", "20", "0", "30", "2.5", "0", "VERTEX", "10", "1",
-                                    "20", "2", "30", "7", "0", "SEQEND", "0", "ENDSEC"}),
+        EntityReading polyline(Dxf({"0",  "POLYLINE", "10", "0", "20", "0", "30", "2.5",    "0", "VERTEX",
+                                    "10", "1",        "20", "2", "30", "7", "0",  "SEQEND", "0", "ENDSEC"}),
                                false, mode);
         ASSERT_EQ(polyline.Next(), 1);
         const auto& record = std::get<PolylineRecord>(polyline.data);
         EXPECT_EQ(record.elevation, expected);
         ASSERT_EQ(record.vertices.size(), 1u);
         EXPECT_EQ(record.vertices[0].position[2], 7.0);  // a vertex keeps its own z
+    }
+}
+
+TEST(EntityReader, FullReadsKeepTheMTextPointsBeforeAnEmbeddedObject) {
+    // The embedded object after group 101 reuses codes 10 and 11; compatible reads take the
+    // last of each as they always have.
+    const std::string text = Dxf({"0",   "MTEXT",           "10", "5", "20", "3", "11", "0", "21", "1", "1", "X",
+                                  "101", "Embedded Object", "10", "1", "20", "0", "11", "7", "21", "8", "0", "ENDSEC"});
+    for (const DrawingMode mode : {DrawingMode::kFull, DrawingMode::kCompatible}) {
+        EntityReading reading(text, false, mode);
+        ASSERT_EQ(reading.Next(), 1);
+        const auto& mtext = std::get<MTextRecord>(reading.data);
+        const bool full = mode == DrawingMode::kFull;
+        EXPECT_EQ(mtext.insertion[0], full ? 5.0 : 1.0);
+        EXPECT_EQ(mtext.insertion[1], full ? 3.0 : 0.0);
+        EXPECT_EQ(mtext.direction[0], full ? 0.0 : 7.0);
+        EXPECT_EQ(mtext.direction[1], full ? 1.0 : 8.0);
+        EXPECT_STREQ(mtext.text, "X");
     }
 }
 

@@ -419,11 +419,12 @@ EntityBodyBuffer BodyWithVertices(uint16_t kind, const void* vertices, uint32_t 
     std::memset(static_cast<void*>(&body), 0x5a, sizeof body);
     switch (kind) {
         case kKindPolyline:
-            body.polyline = PolylineBody{static_cast<const PolylineVertex*>(vertices), count, 1, kPolylineVertices, 0.0};
+            body.polyline =
+                PolylineBody{static_cast<const PolylineVertex*>(vertices), count, 1, kPolylineVertices, 0.0};
             break;
         case kKindLwPolyline:
             body.lwpolyline =
-                LwPolylineBody{static_cast<const PlanarVertex*>(vertices), count, 1, kPlanarVertices, 0.5};
+                LwPolylineBody{static_cast<const PlanarVertex*>(vertices), count, 1, kPlanarVertices, 0.5, 0.0};
             break;
         case kKindLeader: body.leader = LeaderBody{static_cast<const PlanarVertex*>(vertices), count}; break;
         case kKindSpline:

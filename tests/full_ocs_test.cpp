@@ -58,8 +58,8 @@ Ocs OcsOf(Vec3 extrusion) {
 struct Affine {
     double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
     Affine operator*(const Affine& r) const {
-        return {a * r.a + b * r.c, a * r.b + b * r.d, c * r.a + d * r.c, c * r.b + d * r.d, a * r.e + b * r.f + e,
-                c * r.e + d * r.f + f};
+        return {a * r.a + b * r.c, a * r.b + b * r.d,     c * r.a + d * r.c,
+                c * r.b + d * r.d, a * r.e + b * r.f + e, c * r.e + d * r.f + f};
     }
     void Apply(double x, double y, double& ox, double& oy) const {
         ox = a * x + b * y + e;
@@ -157,8 +157,7 @@ TEST(FullOcs, CircleCentreIsTheWorldPointOfItsOcsCentre) {
         {"infinite", Dxf({"210", "0", "220", "0", "230", "-inf"}), 5, 3},
     };
     for (const Case& c : cases) {
-        const std::string text = Drawing(
-            "", Dxf({"0", "CIRCLE", "10", "5", "20", "3", "40", "2"}) + c.groups);
+        const std::string text = Drawing("", Dxf({"0", "CIRCLE", "10", "5", "20", "3", "40", "2"}) + c.groups);
         const std::vector<std::string> full = Draw(text);
         ASSERT_EQ(full.size(), 1u) << c.label;
         const std::vector<double> circle = Numbers(full[0]);
@@ -187,9 +186,9 @@ TEST(FullOcs, ArcUnderTurnedOverPlaneSweepsWhereTheWorldArcIs) {
     const Vec3 down{0, 0, -1};
     const Affine view = TopView(down, 0);
     for (const Case& c : cases) {
-        const std::string text = Drawing("", Dxf({"0", "ARC", "10", "5", "20", "3", "40", "2", "50", Number(c.start),
-                                                  "51", Number(c.end)}) +
-                                                 Extrusion(down));
+        const std::string text =
+            Drawing("", Dxf({"0", "ARC", "10", "5", "20", "3", "40", "2", "50", Number(c.start), "51", Number(c.end)}) +
+                            Extrusion(down));
         const std::vector<std::string> calls = Draw(text);
         ASSERT_EQ(calls.size(), 1u);
         ASSERT_EQ(Name(calls[0]), "DrawArc");
@@ -231,10 +230,10 @@ TEST(FullOcs, NestedInsertsLandWhereTheComposedMatricesSay) {
         const std::string outer =
             Block("OUTER", Dxf({"0", "INSERT", "2", "INNER", "10", "2", "20", "1", "41", Number(c.innerScaleX), "42",
                                 Number(c.innerScaleY), "50", Number(c.innerRotation)}));
-        const std::string model = Dxf({"0", "INSERT", "2", "OUTER", "10", "4", "20", "5", "30", "1.5", "41",
-                                       Number(c.outerScaleX), "42", Number(c.outerScaleY), "50",
-                                       Number(c.outerRotation)}) +
-                                  Extrusion(c.extrusion);
+        const std::string model =
+            Dxf({"0", "INSERT", "2", "OUTER", "10", "4", "20", "5", "30", "1.5", "41", Number(c.outerScaleX), "42",
+                 Number(c.outerScaleY), "50", Number(c.outerRotation)}) +
+            Extrusion(c.extrusion);
         const std::vector<std::string> calls = Draw(Drawing(inner + outer, model));
         ASSERT_EQ(calls.size(), 1u) << c.label;
         ASSERT_EQ(Name(calls[0]), "DrawLine") << c.label;
@@ -256,8 +255,8 @@ TEST(FullOcs, PlanarVerticesAreTheArbitraryAxisProjection) {
     const double elevation = 4;
     for (const Vec3& plane : planes) {
         std::string lw = Dxf({"0", "LWPOLYLINE", "90", "3", "70", "0", "38", Number(elevation)}) + Extrusion(plane);
-        std::string poly = Dxf({"0", "POLYLINE", "66", "1", "10", "0", "20", "0", "30", Number(elevation)}) +
-                           Extrusion(plane);
+        std::string poly =
+            Dxf({"0", "POLYLINE", "66", "1", "10", "0", "20", "0", "30", Number(elevation)}) + Extrusion(plane);
         for (const auto& v : vertices) {
             lw += Dxf({"10", Number(v[0]), "20", Number(v[1])});
             poly += Dxf({"0", "VERTEX", "10", Number(v[0]), "20", Number(v[1])});
@@ -305,8 +304,8 @@ TEST(FullOcs, CircleOnATiltedPlaneIsTheEllipseOfItsImage) {
     };
     const Case cases[] = {{{0.48, 0.36, 0.8}, 4 / 0.8 + 2}, {{1, 0, 0}, 2}};
     for (const Case& c : cases) {
-        const std::string text = Drawing(
-            "", Dxf({"0", "CIRCLE", "10", "2", "20", "3", "30", "5", "40", "1"}) + Extrusion(c.extrusion));
+        const std::string text =
+            Drawing("", Dxf({"0", "CIRCLE", "10", "2", "20", "3", "30", "5", "40", "1"}) + Extrusion(c.extrusion));
         const std::vector<std::string> calls = Draw(text);
         ASSERT_EQ(calls.size(), 1u);
         ASSERT_EQ(Name(calls[0]), "DrawPolyline");
@@ -382,11 +381,10 @@ TEST(FullOcs, TextsArePlacedAndTurnedInTheirPlanes) {
          -5, 3, 150},
         // Extrusion (0.6, 0, 0.8): x axis (0, 1, 0), y axis (-0.8, 0, 0.6); (5, 3) lands at
         // (-2.4, 5), and the baseline runs along world y.
-        {"TEXT tilted", Dxf({"0", "TEXT", "10", "5", "20", "3", "40", "1", "1", "A"}) + Extrusion({0.6, 0, 0.8}),
-         -2.4, 5, 90},
-        {"MTEXT -Z rotation", Dxf({"0", "MTEXT", "10", "5", "20", "3", "40", "1", "50", "30", "1", "A"}) +
-                                  Extrusion({0, 0, -1}),
-         5, 3, 150},
+        {"TEXT tilted", Dxf({"0", "TEXT", "10", "5", "20", "3", "40", "1", "1", "A"}) + Extrusion({0.6, 0, 0.8}), -2.4,
+         5, 90},
+        {"MTEXT -Z rotation",
+         Dxf({"0", "MTEXT", "10", "5", "20", "3", "40", "1", "50", "30", "1", "A"}) + Extrusion({0, 0, -1}), 5, 3, 150},
         {"MTEXT direction", Dxf({"0", "MTEXT", "10", "5", "20", "3", "40", "1", "11", "0", "21", "2", "1", "A"}), 5, 3,
          90},
     };
@@ -407,9 +405,8 @@ TEST(FullOcs, TextsArePlacedAndTurnedInTheirPlanes) {
 TEST(FullOcs, ExtentsOfRaysUseTheWorldPointsOfPlanarEntities) {
     // The XLINE is cut to the box of the rest of model space: a circle whose OCS centre (5, 0)
     // is the world point (-5, 0).
-    const std::string text =
-        Drawing("", Dxf({"0", "CIRCLE", "10", "5", "20", "0", "40", "1"}) + Extrusion({0, 0, -1}) +
-                        Dxf({"0", "XLINE", "10", "0", "20", "0", "11", "1", "21", "0"}));
+    const std::string text = Drawing("", Dxf({"0", "CIRCLE", "10", "5", "20", "0", "40", "1"}) + Extrusion({0, 0, -1}) +
+                                             Dxf({"0", "XLINE", "10", "0", "20", "0", "11", "1", "21", "0"}));
     const std::vector<std::string> calls = Draw(text);
     ASSERT_EQ(calls.size(), 2u);
     ASSERT_EQ(Name(calls[1]), "DrawLine");

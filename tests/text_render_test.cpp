@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -377,6 +378,47 @@ TEST(JoinFontPath, SeparatorAndCapacity) {
             EXPECT_STREQ(buffer, c.expected);
         }
     }
+}
+
+TEST_F(TextRenderTest, TextInATurnedOverPlaneIsTheMirrorImageOfItsStrokes) {
+    // Full mode, extrusion (0, 0, -1): world x = -(OCS x). The strokes are those of the same
+    // text at +Z mirrored in x, for a forward and a backwards (flag 2) text alike; the host is
+    // told the baseline's image, pointing the other way.
+    AddFont("txt.shx");
+    const char* const flags[] = {"0", "2"};
+    ASSERT_EQ(qvSetDrawingMode(nullptr, QV_DRAW_FULL), QV_OK);
+    for (const char* flag : flags) {
+        const std::vector<std::string> upright = Draw(Drawing("txt", Text("AB", Dxf({"71", flag}))));
+        const std::vector<std::string> turned =
+            Draw(Drawing("txt", Text("AB", Dxf({"71", flag, "210", "0", "220", "0", "230", "-1"}))));
+        const std::vector<std::string> up = Between(upright);
+        const std::vector<std::string> over = Between(turned);
+        ASSERT_TRUE(DrawnWith(turned, Output::kStrokes)) << flag;
+        ASSERT_EQ(up.size(), over.size()) << flag;
+        for (std::size_t i = 0; i < up.size(); ++i) {
+            std::istringstream a(up[i].substr(9));
+            std::istringstream b(over[i].substr(9));
+            for (int k = 0; k < 4; ++k) {
+                double u = 0;
+                double v = 0;
+                a >> u;
+                b >> v;
+                EXPECT_NEAR(v, k % 2 == 0 ? -u : u, 1.0) << flag << ": " << up[i] << " / " << over[i];
+            }
+        }
+        // BeginText "AB" 2 X Y ANGLE ...: (1, 2) mm lands at (-1, 2), the baseline at 180 degrees.
+        ASSERT_EQ(turned[1].rfind("BeginText \"AB\" ", 0), 0u) << flag;
+        std::istringstream head(turned[1].substr(turned[1].rfind('"') + 1));
+        int length = 0;
+        int x = 0;
+        int y = 0;
+        double angle = 0;
+        head >> length >> x >> y >> angle;
+        EXPECT_EQ(x, -40) << flag;
+        EXPECT_EQ(y, 80) << flag;
+        EXPECT_NEAR(std::fabs(angle), 3.14159265358979, 1e-9) << flag;
+    }
+    ASSERT_EQ(qvSetDrawingMode(nullptr, QV_DRAW_COMPATIBLE), QV_OK);
 }
 
 }  // namespace

@@ -83,8 +83,7 @@ int ReadEllipseEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityDat
     entity.kind = kKindEllipse;
     ReadEntityGroups(reader, [&](const GroupPair& pair) {
         if (ApplyCommonGroup(pair, entity) || ApplyExtrusionGroup(reader, pair, entity) ||
-            ApplyPointGroup(pair, 10, ellipse.centre) ||
-            ApplyPointGroup(pair, 11, ellipse.majorAxisEnd)) {
+            ApplyPointGroup(pair, 10, ellipse.centre) || ApplyPointGroup(pair, 11, ellipse.majorAxisEnd)) {
             return;
         }
         switch (pair.code) {

@@ -217,8 +217,7 @@ int ReadLwPolylineEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntity
     // Only full mode draws the extrusion and the elevation (38) that goes with it.
     ReadEntityGroups(reader, [&](const GroupPair& pair) {
         if (ApplyCommonGroup(pair, entity) || ApplyExtrusionGroup(reader, pair, entity) ||
-            ApplyPlanarVertexGroup(pair, list, index) ||
-            (full && ApplyVertexShapeGroup(pair, list, shapes))) {
+            ApplyPlanarVertexGroup(pair, list, index) || (full && ApplyVertexShapeGroup(pair, list, shapes))) {
             return;
         }
         switch (pair.code) {

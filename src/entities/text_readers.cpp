@@ -31,8 +31,7 @@ int ReadTextEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& 
     entity.kind = kKindText;
     ReadEntityGroups(reader, [&](const GroupPair& pair) {
         if (ApplyCommonGroup(pair, entity) || ApplyExtrusionGroup(reader, pair, entity) ||
-            ApplyPointGroup(pair, 10, text.insertion) ||
-            ApplyPointGroup(pair, 11, text.alignment)) {
+            ApplyPointGroup(pair, 10, text.insertion) || ApplyPointGroup(pair, 11, text.alignment)) {
             return;
         }
         switch (pair.code) {
@@ -54,10 +53,14 @@ int ReadMTextEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData&
     MTextRecord& mtext = ResetRecord<MTextRecord>(data);
     entity.kind = kKindMText;
     std::size_t chunkLength = 0;
+    // Group 101 begins an embedded object whose groups reuse the codes of the text's own points
+    // (10 and 11 among them); full-mode reads, which draw the direction, keep the text's own.
+    bool embedded = false;
     ReadEntityGroups(reader, [&](const GroupPair& pair) {
+        if (pair.code == 101 && reader.drawingMode == DrawingMode::kFull) embedded = true;
+        if (embedded) return;
         if (ApplyCommonGroup(pair, entity) || ApplyExtrusionGroup(reader, pair, entity) ||
-            ApplyPointGroup(pair, 10, mtext.insertion) ||
-            ApplyPointGroup(pair, 11, mtext.direction)) {
+            ApplyPointGroup(pair, 10, mtext.insertion) || ApplyPointGroup(pair, 11, mtext.direction)) {
             return;
         }
         switch (pair.code) {
@@ -84,9 +87,8 @@ int ReadDimensionEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityD
     // lines (51, 52) are not read: the drawing comes from the dimension's block.
     ReadEntityGroups(reader, [&](const GroupPair& pair) {
         if (ApplyCommonGroup(pair, entity) || ApplyExtrusionGroup(reader, pair, entity) ||
-            ApplyPointGroup(pair, 10, dimension.defPoint) ||
-            ApplyPointGroup(pair, 12, dimension.point12) || ApplyPointGroup(pair, 13, dimension.point13) ||
-            ApplyPointGroup(pair, 14, dimension.point14)) {
+            ApplyPointGroup(pair, 10, dimension.defPoint) || ApplyPointGroup(pair, 12, dimension.point12) ||
+            ApplyPointGroup(pair, 13, dimension.point13) || ApplyPointGroup(pair, 14, dimension.point14)) {
             return;
         }
         switch (pair.code) {

@@ -130,7 +130,8 @@ void AddEntity(ExtentsWalk& walk, const EntityHeader& header, const EntityBodyBu
             break;
         }
         case kKindDimension:
-            WalkBlock(walk, DimensionBlockIndex(walk.database, body.dimension), ComposeFullDimension(t, body.dimension));
+            WalkBlock(walk, DimensionBlockIndex(walk.database, body.dimension),
+                      ComposeFullDimension(t, body.dimension));
             break;
         default: break;  // XLINE and RAY have no extents of their own
     }

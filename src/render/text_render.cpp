@@ -33,6 +33,8 @@ constexpr double kDefaultWidthFactor = 0.85;
 // Quadratic subdivision levels of the TrueType fallback.
 constexpr int kTextSubdivisionDepth = 3;
 constexpr std::string_view kShxExtension = ".SHX";
+// TEXT generation flag 2: the glyphs drawn backwards, mirrored in x about the insertion point.
+constexpr int kBackwards = 2;
 
 // What the two renderers take from their bodies.
 struct TextJob {
@@ -173,9 +175,12 @@ void RenderTextJob(DrawingDatabase& database, RenderContext& context, const Enti
                     angle, 0, 0, 0, 0, 0);
 
     if (std::shared_ptr<const ShxFontData> font = FindShxFont(context, style)) {
-        ShxTextRenderer shx(sink, originX, originY, context.unitFactor, angle);
+        // A general map that turns the drawing over mirrors the glyphs: the mirror image of a
+        // text along the baseline is the text drawn backwards along the opposite direction.
+        const bool turnedOver = transform.general && IsMirrored(transform);
+        ShxTextRenderer shx(sink, originX, originY, context.unitFactor, turnedOver ? angle + kPi : angle);
         shx.AdoptFont(std::move(font));
-        shx.SetGenerationFlags(job.generationFlags);
+        shx.SetGenerationFlags(turnedOver ? job.generationFlags ^ kBackwards : job.generationFlags);
         shx.DrawString(display, height, job.widthFactor);
     } else if (display[0] != '\0') {
         // An empty text would only pay for finding the face.
