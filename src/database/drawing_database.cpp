@@ -8,6 +8,7 @@
 
 #include "base/limits.h"
 #include "base/text.h"
+#include "database/pen.h"
 
 namespace dozevuv {
 
@@ -32,7 +33,7 @@ void DatabaseDeleter::operator()(DrawingDatabase* database) const {
 }
 
 DatabaseHandle CreateDatabase() {
-    // Value-initialised: every field but two starts at zero, and the arrays empty.
+    // Value-initialised: every field but three starts at zero, and the arrays empty.
     std::unique_ptr<DrawingDatabase> created;
     try {
         created = std::make_unique<DrawingDatabase>();
@@ -41,6 +42,7 @@ DatabaseHandle CreateDatabase() {
     }
     created->lastId = kInitialLastId;
     created->live = 1;
+    created->defaultLineweight = kDefaultLineweight;
     if (!InitStore(created->modelSpace, kModelSpaceStoreSize)) return DatabaseHandle();
     return DatabaseHandle(created.release());
 }

@@ -36,10 +36,11 @@ struct DrawingDatabase {
     uint32_t dimBlockNumber;
     uint32_t live;
     double dimArrowSize;
-    int32_t pointMode;    // $PDMODE: the figure of a POINT (0 to 4) plus 32 a circle, 64 a square
-    double pointSize;     // $PDSIZE: > 0 absolute, 0 5 % of the drawing height, < 0 -$PDSIZE % of it
-    uint64_t sourceSize;  // bytes of the file read into it; bounds the work of drawing it
-    VertexPool vertices;  // the vertex arrays of every store's records
+    int32_t pointMode;          // $PDMODE: the figure of a POINT (0 to 4) plus 32 a circle, 64 a square
+    double pointSize;           // $PDSIZE: > 0 absolute, 0 5 % of the drawing height, < 0 -$PDSIZE % of it
+    int32_t defaultLineweight;  // $LWDEFAULT: what lineweight DEFAULT is, a standard lineweight
+    uint64_t sourceSize;        // bytes of the file read into it; bounds the work of drawing it
+    VertexPool vertices;        // the vertex arrays of every store's records
     // Set while other threads read the four tables: AddTableRecord refuses every record then,
     // so that no table grows under them.
     uint32_t tablesShared;

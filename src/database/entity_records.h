@@ -37,13 +37,16 @@ inline constexpr int16_t kColourByBlock = 0;
 inline constexpr int16_t kColourByLayer = 256;
 
 // colour sits beside kind so that the two 64-bit offsets fit in the bytes that padding took.
+// thickness is a float, so that the pen fits beside it: nothing is drawn from a thickness, so
+// the seven digits a float keeps of it cost no drawing anything.
 struct EntityHeader {
     uint16_t kind;
     int16_t colour;
     uint32_t id;
     uint32_t layerId;
     uint32_t linetypeId;
-    double thickness;
+    float thickness;
+    uint32_t pen;  // lineweight and true colour (database/pen.h)
     double linetypeScale;
     double extrusion[3];
     uint64_t prevOffset;  // offset of the record stored before this one; 0 for the first

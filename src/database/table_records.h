@@ -35,6 +35,7 @@ struct LayerRecord {
     uint8_t flags;
     int16_t colour;       // negative: the layer is off
     uint32_t linetypeId;  // 0: none
+    uint32_t pen;         // lineweight (BYLAYER: none given) and true colour (database/pen.h)
 };
 
 struct LinetypeRecord {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/text.h"
+#include "database/pen.h"
 #include "entities/parsed_entity.h"
 #include "groups/group_reader.h"
 #include "groups/numbers.h"
@@ -25,13 +26,15 @@ void ReadEntityGroups(GroupReader& reader, Apply&& apply) {
     }
 }
 
-// Groups 8, 6 and 62, and 39 and 48 unless the kind leaves them out; true when applied.
+// Groups 8, 6, 62, 370 and 420, and 39 and 48 unless the kind leaves them out; true when applied.
 inline bool ApplyCommonGroup(const GroupPair& pair, ParsedEntity& entity, bool readsThickness = true) {
     switch (pair.code) {
         case 8: CopyText(entity.layerName, pair.value); return true;
         case 6: CopyText(entity.linetypeName, pair.value); return true;
         // Colour numbers keep their low 16 bits.
         case 62: entity.colour = static_cast<int16_t>(ParseInt(pair.value)); return true;
+        case 370: entity.pen = PenWithLineweight(entity.pen, ParseLong(pair.value)); return true;
+        case 420: entity.pen = PenWithTrueColour(entity.pen, ParseLong(pair.value)); return true;
         case 39:
             if (!readsThickness) return false;
             entity.thickness = ParseReal(pair.value);

@@ -82,6 +82,7 @@ void ResetParsedEntity(ParsedEntity& entity) {
     entity.layerName[0] = '\0';
     entity.linetypeName[0] = '\0';
     entity.colour = kColourByLayer;
+    entity.pen = 0;
     entity.thickness = 0.0;
     entity.linetypeScale = 1.0;
     entity.extrusion[0] = 0.0;

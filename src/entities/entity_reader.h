@@ -69,7 +69,8 @@ int ReadEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data
 // True for the group 0 names of the kinds that a read in that drawing mode reads ("LINE", not
 // "VERTEX" or "line"; the kinds only full mode draws only in full mode).
 bool IsReadKindName(const char* name, DrawingMode mode);
-// Kind 0, empty names, thickness 0, colour BYLAYER, linetype scale 1.0 and extrusion (0, 0, 1).
+// Kind 0, empty names, thickness 0, colour BYLAYER, pen 0 (lineweight BYLAYER, no true colour),
+// linetype scale 1.0 and extrusion (0, 0, 1).
 void ResetParsedEntity(ParsedEntity& entity);
 
 // The kind readers; entered with currentPair on the entity's group 0 pair, always 1.

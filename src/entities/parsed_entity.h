@@ -17,6 +17,7 @@ struct ParsedEntity {
     char layerName[kNameCapacity];
     char linetypeName[kNameCapacity];
     int16_t colour;
+    uint32_t pen;  // groups 370 and 420 (database/pen.h)
     double thickness;
     double linetypeScale;
     double extrusion[3];

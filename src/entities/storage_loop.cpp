@@ -55,7 +55,8 @@ bool PrepareEntity(const DrawingDatabase& database, const ParsedEntity& entity, 
     Clear(header);
     header.kind = entity.kind;
     header.colour = entity.colour;
-    header.thickness = entity.thickness;
+    header.thickness = static_cast<float>(entity.thickness);
+    header.pen = entity.pen;
     header.linetypeScale = entity.linetypeScale;
     CopyPoint(header.extrusion, entity.extrusion);
     if (entity.layerName[0] != '\0') header.layerId = LayerIdByName(database, entity.layerName);

@@ -2,6 +2,8 @@
 // table for 10-249, and the one entry (101) whose customary value departs from that rule.
 #include "render/aci_palette.h"
 
+#include <cstdint>
+
 namespace dozevuv {
 namespace {
 
@@ -49,5 +51,27 @@ constexpr std::array<uint32_t, 256> BuildPalette() {
 }  // namespace
 
 constinit const std::array<uint32_t, 256> AciPalette = BuildPalette();
+
+uint32_t HostColourOf(uint32_t rgb) { return Rgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+int NearestAciIndex(uint32_t rgb) {
+    const uint32_t wanted = HostColourOf(rgb);
+    int nearest = 1;
+    int64_t least = INT64_MAX;
+    // Number 0 is BYBLOCK, not a colour of its own.
+    for (int index = 1; index < 256; ++index) {
+        int64_t distance = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int64_t difference = static_cast<int64_t>((AciPalette[index] >> shift) & 0xFF) -
+                                       static_cast<int64_t>((wanted >> shift) & 0xFF);
+            distance += difference * difference;
+        }
+        if (distance < least) {
+            least = distance;
+            nearest = index;
+        }
+    }
+    return nearest;
+}
 
 }  // namespace dozevuv

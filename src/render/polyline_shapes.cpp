@@ -206,6 +206,44 @@ private:
     int64_t wantedArcPoints_ = 0;
 };
 
+// Whether a segment of the polyline has a width, which makes Draw send one.
+template <typename VertexAt>
+bool AnySegmentWidth(uint32_t count, bool closed, const VertexAt& at) {
+    const uint32_t segments = closed ? count : count - 1;
+    for (uint32_t s = 0; s < segments; ++s) {
+        const ShapedVertex vertex = at(s);
+        if (BandWidth(vertex.startWidth) > 0.0 || BandWidth(vertex.endWidth) > 0.0) return true;
+    }
+    return false;
+}
+
+// The number of vertices of a POLYLINE that is drawn with its bulges and widths, else 0.
+uint32_t ShapedCount(const PolylineBody& polyline) {
+    const uint32_t count = polyline.Vertices() != nullptr ? polyline.vertexCount : 0;
+    return (polyline.flags & kNot2D) != 0 || count < 2 || count > kMaxVertices ? 0 : count;
+}
+
+// The vertices are stored last first and drawn in that order, as in compatible mode: the segment
+// from stored vertex i to i + 1 is the file's segment from i + 1 to i run backwards, so it takes
+// vertex i + 1's bulge turned round and its widths swapped.
+auto ShapedAt(const PolylineVertex* vertices, uint32_t count) {
+    return [vertices, count](uint32_t i) {
+        const PolylineVertex& next = vertices[i + 1 == count ? 0 : i + 1];
+        return ShapedVertex{vertices[i].position[0], vertices[i].position[1], next.endWidth, next.startWidth,
+                            -next.bulge};
+    };
+}
+
+// The number of vertices of an LWPOLYLINE that is drawn with its bulges and widths, else 0.
+uint32_t ShapedCount(const LwPolylineBody& polyline) {
+    const uint32_t count = polyline.ShapedVertices() != nullptr ? polyline.vertexCount : 0;
+    return count > kMaxVertices ? 0 : count;
+}
+
+auto ShapedAt(const ShapedVertex* vertices) {
+    return [vertices](uint32_t i) { return vertices[i]; };
+}
+
 template <typename VertexAt>
 void DrawShaped(RenderContext& context, uint32_t count, bool closed, double constantWidth, const VertexAt& at,
                 const BlockTransform& t) {
@@ -225,32 +263,34 @@ void DrawFullPolylineEntity(RenderContext& context, const PolylineBody& polyline
         DrawPolylineEntity(context, vertices, t);
         return;
     }
-    const PolylineVertex* vertices = polyline.Vertices();
-    const uint32_t count = vertices != nullptr ? polyline.vertexCount : 0;
-    if ((polyline.flags & kNot2D) != 0 || count < 2 || count > kMaxVertices) {
+    const uint32_t count = ShapedCount(polyline);
+    if (count == 0) {
         DrawPolylineEntity(context, polyline, t);
         return;
     }
-    // The vertices are stored last first and drawn in that order, as in compatible mode: the
-    // segment from stored vertex i to i + 1 is the file's segment from i + 1 to i run
-    // backwards, so it takes vertex i + 1's bulge turned round and its widths swapped.
-    const auto at = [vertices, count](uint32_t i) {
-        const PolylineVertex& next = vertices[i + 1 == count ? 0 : i + 1];
-        return ShapedVertex{vertices[i].position[0], vertices[i].position[1], next.endWidth, next.startWidth,
-                            -next.bulge};
-    };
-    DrawShaped(context, count, (polyline.flags & kClosed) != 0, 0.0, at, t);
+    DrawShaped(context, count, (polyline.flags & kClosed) != 0, 0.0, ShapedAt(polyline.Vertices(), count), t);
 }
 
 void DrawFullLwPolylineEntity(RenderContext& context, const LwPolylineBody& polyline, const BlockTransform& t) {
-    const ShapedVertex* vertices = polyline.ShapedVertices();
-    const uint32_t count = vertices != nullptr ? polyline.vertexCount : 0;
-    if (count == 0 || count > kMaxVertices) {
+    const uint32_t count = ShapedCount(polyline);
+    if (count == 0) {
         DrawLwPolylineEntity(context, polyline, t);
         return;
     }
-    const auto at = [vertices](uint32_t i) { return vertices[i]; };
-    DrawShaped(context, count, (polyline.flags & kClosed) != 0, polyline.constantWidth, at, t);
+    DrawShaped(context, count, (polyline.flags & kClosed) != 0, polyline.constantWidth,
+               ShapedAt(polyline.ShapedVertices()), t);
+}
+
+bool FullPolylineHasWidth(const PolylineBody& polyline) {
+    const uint32_t count = ShapedCount(polyline);
+    return count != 0 && AnySegmentWidth(count, (polyline.flags & kClosed) != 0, ShapedAt(polyline.Vertices(), count));
+}
+
+bool FullLwPolylineHasWidth(const LwPolylineBody& polyline) {
+    // Both drawings send a constant width that is not 0; vertex widths come first where they are.
+    if (polyline.constantWidth != 0.0) return true;
+    const uint32_t count = ShapedCount(polyline);
+    return count != 0 && AnySegmentWidth(count, (polyline.flags & kClosed) != 0, ShapedAt(polyline.ShapedVertices()));
 }
 
 }  // namespace dozevuv

@@ -18,6 +18,10 @@ namespace dozevuv {
 void DrawFullPolylineEntity(RenderContext& context, const PolylineBody& polyline, const BlockTransform& t);
 // An LWPOLYLINE with the bulges and widths of its vertices; one without draws as in compatible mode.
 void DrawFullLwPolylineEntity(RenderContext& context, const LwPolylineBody& polyline, const BlockTransform& t);
+// True when the full-mode drawing of the polyline sends a width of its own: a SetLineWidth of its
+// constant width or filled bands.
+bool FullPolylineHasWidth(const PolylineBody& polyline);
+bool FullLwPolylineHasWidth(const LwPolylineBody& polyline);
 
 }  // namespace dozevuv
 

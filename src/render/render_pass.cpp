@@ -8,12 +8,13 @@
 
 #include "base/limits.h"
 #include "base/text.h"
+#include "database/pen.h"
 #include "database/vertex_array.h"
 #include "dozevuv/sink.h"
 #include "entities/name_lookup.h"
-#include "render/aci_palette.h"
 #include "render/curve_geometry.h"
 #include "render/entity_geometry.h"
+#include "render/entity_pen.h"
 #include "render/entity_plane.h"
 #include "render/full_geometry.h"
 #include "render/polyline_shapes.h"
@@ -47,13 +48,34 @@ int64_t BlockWork(const EntityHeader& header, const void* body) {
 // LAYER flag 70: the layer is frozen.
 constexpr uint8_t kLayerFrozen = 1;
 
-// Draws the entities of the block at blockIndex; BYBLOCK entities take colour. In full mode,
-// entities on layer "0" take layerId, the layer of the reference, for their BYLAYER colour and
-// their visibility, and pass it on to the blocks they reference; a layerId of 0 keeps their
-// own. Each level keeps its own header and body copies, since the walk of the enclosing store
-// is still going on.
-void WalkBlock(DrawingDatabase& database, RenderContext& context, int blockIndex, int colour, uint32_t layerId,
-               const BlockTransform& transform) {
+// What the entities of a block take from the INSERT or DIMENSION that draws it where they say
+// BYBLOCK: its colour number and, in full mode, the true colour and lineweight it is drawn with.
+struct ByBlockProperties {
+    int colour;
+    uint32_t pen;  // EntityAppearance::pen of the reference
+};
+
+// The header of a block entity with its BYBLOCK colour and lineweight replaced by the reference's.
+// A true colour of the entity's own stays: it is more exact than the BYBLOCK colour number.
+void TakeByBlock(EntityHeader& header, const ByBlockProperties& byBlock, DrawingMode mode) {
+    if (header.colour == kColourByBlock) {
+        header.colour = static_cast<int16_t>(byBlock.colour);
+        if (mode == DrawingMode::kFull && !PenHasTrueColour(header.pen)) {
+            header.pen = PenWithTrueColourOf(header.pen, byBlock.pen);
+        }
+    }
+    if (mode == DrawingMode::kFull && PenLineweight(header.pen) == kLineweightByBlock) {
+        header.pen = PenWithLineweight(header.pen, PenLineweight(byBlock.pen));
+    }
+}
+
+// Draws the entities of the block at blockIndex; BYBLOCK entities take byBlock. In full mode,
+// entities on layer "0" take layerId, the layer of the reference, for their BYLAYER colour,
+// lineweight and visibility, and pass it on to the blocks they reference; a layerId of 0 keeps
+// their own. Each level keeps its own header and body copies, since the walk of the enclosing
+// store is still going on.
+void WalkBlock(DrawingDatabase& database, RenderContext& context, int blockIndex, const ByBlockProperties& byBlock,
+               uint32_t layerId, const BlockTransform& transform) {
     if (blockIndex < 0 || context.depth >= limits::kMaxBlockDepth || context.walking.test(blockIndex) ||
         context.blockWork >= context.blockWorkLimit) {
         return;
@@ -69,7 +91,7 @@ void WalkBlock(DrawingDatabase& database, RenderContext& context, int blockIndex
         // Once the budget is spent, this walk and every later one below model space ends.
         context.blockWork += BlockWork(header, &body);
         if (context.blockWork > context.blockWorkLimit) break;
-        if (header.colour == kColourByBlock) header.colour = static_cast<int16_t>(colour);
+        TakeByBlock(header, byBlock, context.drawingMode);
         if (context.drawingMode == DrawingMode::kFull && layerId != 0 && context.layerZeroId != 0 &&
             header.layerId == context.layerZeroId) {
             header.layerId = layerId;
@@ -83,13 +105,13 @@ void WalkBlock(DrawingDatabase& database, RenderContext& context, int blockIndex
 // A count of the array of an INSERT: less than 1 is one copy.
 int32_t CopyCount(int32_t count) { return count < 1 ? 1 : count; }
 
-void RenderInsert(DrawingDatabase& database, RenderContext& context, int colour, uint32_t layerId,
+void RenderInsert(DrawingDatabase& database, RenderContext& context, const ByBlockProperties& byBlock, uint32_t layerId,
                   const InsertBody& insert, const BlockTransform& transform) {
     const int index = InsertedBlockIndex(database, insert);
     if (index < 0) return;
     const BlockRecord& block = database.blocks[index];
     if (context.drawingMode != DrawingMode::kFull) {
-        WalkBlock(database, context, index, colour, 0,
+        WalkBlock(database, context, index, byBlock, 0,
                   ComposeInsert(transform, insert, block.basePoint[0], block.basePoint[1]));
         return;
     }
@@ -111,17 +133,17 @@ void RenderInsert(DrawingDatabase& database, RenderContext& context, int colour,
                 copy.insertion[0] = insert.insertion[0] + dx * turn.cosine - dy * turn.sine;
                 copy.insertion[1] = insert.insertion[1] + dx * turn.sine + dy * turn.cosine;
             }
-            WalkBlock(database, context, index, colour, layerId,
+            WalkBlock(database, context, index, byBlock, layerId,
                       ComposeFullInsert(transform, copy, block.basePoint[0], block.basePoint[1]));
         }
     }
 }
 
-void RenderDimension(DrawingDatabase& database, RenderContext& context, int colour, const DimensionBody& dimension,
-                     const BlockTransform& transform) {
+void RenderDimension(DrawingDatabase& database, RenderContext& context, const ByBlockProperties& byBlock,
+                     const DimensionBody& dimension, const BlockTransform& transform) {
     const int index = DimensionBlockIndex(database, dimension);
     if (index < 0) return;
-    WalkBlock(database, context, index, colour, 0,
+    WalkBlock(database, context, index, byBlock, 0,
               context.drawingMode == DrawingMode::kFull ? ComposeFullDimension(transform, dimension)
                                                         : ComposeDimension(transform, dimension));
 }
@@ -150,10 +172,17 @@ void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeade
         RenderText(database, context, header, *static_cast<const TextBody*>(body), transform);
         return;
     }
-    const int colour = ResolveColour(database, header, context.drawingMode);
-    if (colour < 0) return;
-    context.sink->SetColor(AciPalette[static_cast<std::size_t>(colour)]);
-    context.sink->SetColorIndex(colour);
+    const EntityAppearance appearance = ResolveAppearance(database, header, context.drawingMode);
+    if (appearance.colourIndex < 0) return;
+    context.sink->SetColor(appearance.hostColour);
+    context.sink->SetColorIndex(appearance.colourIndex);
+    const ByBlockProperties byBlock{appearance.colourIndex, appearance.pen};
+    // In full mode the strokes of the entity are as wide as its lineweight; kinds that draw
+    // nothing with one, and thin weights, send no SetLineWidth.
+    const int lineWidth = context.drawingMode == DrawingMode::kFull && TakesLineweight(header, body)
+                              ? LineweightWidth(PenLineweight(appearance.pen))
+                              : 0;
+    if (lineWidth != 0) context.sink->SetLineWidth(lineWidth);
 
     switch (header.kind) {
         case kKindLine: DrawLineEntity(context, *static_cast<const LineBody*>(body), transform); break;
@@ -181,10 +210,10 @@ void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeade
             break;
         case kKindMText: RenderMText(database, context, header, *static_cast<const MTextBody*>(body), transform); break;
         case kKindInsert:
-            RenderInsert(database, context, colour, header.layerId, *static_cast<const InsertBody*>(body), transform);
+            RenderInsert(database, context, byBlock, header.layerId, *static_cast<const InsertBody*>(body), transform);
             break;
         case kKindDimension:
-            RenderDimension(database, context, colour, *static_cast<const DimensionBody*>(body), transform);
+            RenderDimension(database, context, byBlock, *static_cast<const DimensionBody*>(body), transform);
             break;
         case kKindEllipse:
             // Compatible mode sends only the colour calls for an ELLIPSE.
@@ -203,6 +232,7 @@ void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeade
         case kKindRay: DrawRayEntity(database, context, *static_cast<const RayBody*>(body), false, transform); break;
         default: break;
     }
+    if (lineWidth != 0) context.sink->SetLineWidth(0);
 }
 
 int64_t BlockWorkLimit(uint64_t sourceSize) {

@@ -12,10 +12,12 @@
 #include "base/ascii.h"
 #include "base/host_units.h"
 #include "base/text.h"
+#include "database/pen.h"
 #include "dozevuv/sink.h"
 #include "platform/font_file.h"
 #include "platform/glyph_outline.h"
 #include "render/aci_palette.h"
+#include "render/entity_pen.h"
 #include "render/entity_plane.h"
 #include "render/render_pass.h"
 #include "text/shx_text_renderer.h"
@@ -145,8 +147,8 @@ double EmHeight(const RenderContext& context, TrueTypeFace& face, double height)
 
 void RenderTextJob(DrawingDatabase& database, RenderContext& context, const EntityHeader& header, const TextJob& job,
                    const BlockTransform& transform) {
-    const int colour = ResolveColour(database, header, context.drawingMode);
-    if (colour < 0) return;
+    const EntityAppearance appearance = ResolveAppearance(database, header, context.drawingMode);
+    if (appearance.colourIndex < 0) return;
     // Text follows its block like any other geometry: the insertion point takes the whole
     // transform, the baseline turns with the block, and the height follows the y scale. A
     // rotation beyond the range of doubles has no direction: such a text is not drawn, like an
@@ -155,7 +157,7 @@ void RenderTextJob(DrawingDatabase& database, RenderContext& context, const Enti
     if (!std::isfinite(angle)) return;
     const double height = job.height * std::fabs(transform.scaleY);
     IReaderSink* sink = context.sink;
-    sink->SetColor(AciPalette[static_cast<std::size_t>(colour)]);
+    sink->SetColor(appearance.hostColour);
 
     TextStyleRecord style{};
     if (job.styleId != 0) {
@@ -171,10 +173,15 @@ void RenderTextJob(DrawingDatabase& database, RenderContext& context, const Enti
     double originX = 0.0;
     double originY = 0.0;
     TransformPoint(transform, job.x, job.y, originX, originY);
+    // SHX strokes are lines and take the text's lineweight in full mode; TrueType glyphs are
+    // fills, which CAD programs draw without one.
+    std::shared_ptr<const ShxFontData> font = FindShxFont(context, style);
+    const int lineWidth = font ? LineweightWidth(PenLineweight(appearance.pen)) : 0;
+    if (lineWidth != 0) sink->SetLineWidth(lineWidth);
     sink->BeginText(display, length, ToHostInt(originX * context.unitFactor), ToHostInt(originY * context.unitFactor),
                     angle, 0, 0, 0, 0, 0);
 
-    if (std::shared_ptr<const ShxFontData> font = FindShxFont(context, style)) {
+    if (font) {
         // A general map that turns the drawing over mirrors the glyphs: the mirror image of a
         // text along the baseline is the text drawn backwards along the opposite direction.
         const bool turnedOver = transform.general && IsMirrored(transform);
@@ -191,6 +198,7 @@ void RenderTextJob(DrawingDatabase& database, RenderContext& context, const Enti
         outlines.DrawString(*face.glyphs, display, EmHeight(context, face, height));
     }
     sink->EndText();
+    if (lineWidth != 0) sink->SetLineWidth(0);
 }
 
 }  // namespace

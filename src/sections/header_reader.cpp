@@ -1,10 +1,11 @@
-// The HEADER section: only "$DIMASZ", "$PDMODE" and "$PDSIZE" are kept. The group 0 pair that ends the header is given
-// back, so that the next section search starts on it.
+// The HEADER section: only "$DIMASZ", "$PDMODE", "$PDSIZE" and "$LWDEFAULT" are kept. The group 0
+// pair that ends the header is given back, so that the next section search starts on it.
 #include "sections/header_reader.h"
 
 #include <cstring>
 
 #include "database/drawing_database.h"
+#include "database/pen.h"
 #include "groups/numbers.h"
 #include "groups/progress.h"
 
@@ -25,6 +26,11 @@ void ReadHeader(DrawingDatabase& database, GroupReader& reader) {
         } else if (std::strcmp(pair.value, "$PDSIZE") == 0) {
             ReadPair(reader, pair);
             database.pointSize = ParseReal(pair.value);
+        } else if (std::strcmp(pair.value, "$LWDEFAULT") == 0) {
+            ReadPair(reader, pair);
+            // DEFAULT stands for a lineweight; BYLAYER, BYBLOCK or DEFAULT itself leave the usual one.
+            const int lineweight = NormalLineweight(ParseLong(pair.value));
+            database.defaultLineweight = lineweight >= 0 ? lineweight : kDefaultLineweight;
         }
         if (std::strcmp(pair.value, "ENDSEC") == 0 || reader.position >= reader.fileSize) {
             ReportProgress(reader);

@@ -1,4 +1,5 @@
-// ReadHeader: keeps the one header variable the drawing needs, "$DIMASZ".
+// ReadHeader: keeps the header variables the drawing needs: "$DIMASZ", "$PDMODE", "$PDSIZE" and
+// "$LWDEFAULT".
 #ifndef DOZEVUV_SECTIONS_HEADER_READER_H
 #define DOZEVUV_SECTIONS_HEADER_READER_H
 

@@ -8,6 +8,7 @@
 #include "base/ascii.h"
 #include "base/text.h"
 #include "database/drawing_database.h"
+#include "database/pen.h"
 #include "entities/name_lookup.h"
 #include "groups/numbers.h"
 #include "groups/pair_search.h"
@@ -63,6 +64,7 @@ void AddLayer(DrawingDatabase& database, const ParsedLayer& parsed) {
     CopyText(record.name, parsed.name);
     record.flags = static_cast<uint8_t>(parsed.flags);
     record.colour = static_cast<int16_t>(parsed.colour);
+    record.pen = parsed.pen;
     // An unknown or missing linetype leaves linetypeId 0: the layer still gives its colour.
     if (parsed.linetypeName[0] != '\0') record.linetypeId = LinetypeIdByName(database, parsed.linetypeName);
     AddTableRecord(database, kTableLayer, &record);
@@ -148,6 +150,8 @@ int ReadLayerRecord(GroupReader& reader, ParsedLayer& parsed) {
             case 6: CopyText(parsed.linetypeName, pair.value); break;
             case 62: parsed.colour = ParseInt(pair.value); break;
             case 70: parsed.flags = ParseFlags(pair.value); break;
+            case 370: parsed.pen = PenWithLineweight(parsed.pen, ParseLong(pair.value)); break;
+            case 420: parsed.pen = PenWithTrueColour(parsed.pen, ParseLong(pair.value)); break;
             default: break;
         }
     });

@@ -21,6 +21,7 @@ struct ParsedLayer {
     int8_t flags;
     int colour;
     char linetypeName[kTableTextCapacity];
+    uint32_t pen;  // groups 370 and 420 (database/pen.h)
 };
 
 struct ParsedLinetype {
