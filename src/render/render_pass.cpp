@@ -56,15 +56,15 @@ struct ByBlockProperties {
 };
 
 // The header of a block entity with its BYBLOCK colour and lineweight replaced by the reference's.
-// A true colour of the entity's own stays: it is more exact than the BYBLOCK colour number.
+// In full mode a true colour of the entity's own wins over its BYBLOCK colour number, which then
+// stays: the colour number sent is the one nearest to that colour, not the reference's.
 void TakeByBlock(EntityHeader& header, const ByBlockProperties& byBlock, DrawingMode mode) {
-    if (header.colour == kColourByBlock) {
+    const bool full = mode == DrawingMode::kFull;
+    if (header.colour == kColourByBlock && !(full && PenHasTrueColour(header.pen))) {
         header.colour = static_cast<int16_t>(byBlock.colour);
-        if (mode == DrawingMode::kFull && !PenHasTrueColour(header.pen)) {
-            header.pen = PenWithTrueColourOf(header.pen, byBlock.pen);
-        }
+        if (full) header.pen = PenWithTrueColourOf(header.pen, byBlock.pen);
     }
-    if (mode == DrawingMode::kFull && PenLineweight(header.pen) == kLineweightByBlock) {
+    if (full && PenLineweight(header.pen) == kLineweightByBlock) {
         header.pen = PenWithLineweight(header.pen, PenLineweight(byBlock.pen));
     }
 }
