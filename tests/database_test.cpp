@@ -1,4 +1,5 @@
-// Drawing database: ids, table capacities and refusals, searches, cursors and the block list.
+// Drawing database: ids, table capacities and refusals, searches, cursors, the block list and the
+// pens of entities and layers.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +8,7 @@
 #include "base/limits.h"
 #include "base/text.h"
 #include "database/drawing_database.h"
+#include "database/pen.h"
 
 namespace dozevuv {
 namespace {
@@ -395,6 +397,86 @@ TEST(DrawingDatabase, DestroyReleasesOnce) {
     EXPECT_EQ(DestroyDatabase(db), 1);
     EXPECT_FALSE(db);
     EXPECT_EQ(DestroyDatabase(db), 0);
+}
+
+// A file's lineweight is BYLAYER, BYBLOCK or DEFAULT, or the nearest of the standard weights 0,
+// 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200 and
+// 211 hundredths of a millimetre (the thicker of two equally near); other negatives are DEFAULT.
+TEST(Pen, LineweightsAreTheNearestStandardOnes) {
+    const struct {
+        int64_t value;
+        int lineweight;
+    } cases[] = {
+        {-1, kLineweightByLayer},
+        {-2, kLineweightByBlock},
+        {-3, kLineweightDefault},
+        {-4, kLineweightDefault},
+        {INT64_MIN, kLineweightDefault},
+        {0, 0},
+        {5, 5},
+        {6, 5},
+        {7, 9},
+        {8, 9},
+        {24, 25},
+        {26, 25},
+        {27, 25},
+        {28, 30},
+        {52, 53},
+        {56, 53},
+        {57, 60},
+        {103, 106},
+        {179, 200},
+        {211, 211},
+        {212, 211},
+        {100000, 211},
+        {INT64_MAX, 211},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(NormalLineweight(c.value), c.lineweight);
+        EXPECT_EQ(PenLineweight(PenWithLineweight(0, c.value)), c.lineweight);
+    }
+}
+
+// The lineweight and the true colour share one 32-bit pen without touching each other; a pen of 0
+// is BYLAYER without a true colour, which every entity without the groups has.
+TEST(Pen, LineweightAndTrueColourKeepApart) {
+    EXPECT_EQ(PenLineweight(0), kLineweightByLayer);
+    EXPECT_FALSE(PenHasTrueColour(0));
+    for (const int lineweight : {kLineweightByLayer, kLineweightByBlock, kLineweightDefault, 0, 25, 106, 211}) {
+        for (const uint32_t colour : {0x000000u, 0x123456u, 0xFFFFFFu}) {
+            SCOPED_TRACE(std::to_string(lineweight) + " " + std::to_string(colour));
+            const uint32_t colourFirst = PenWithLineweight(PenWithTrueColour(0, colour), lineweight);
+            const uint32_t weightFirst = PenWithTrueColour(PenWithLineweight(0, lineweight), colour);
+            EXPECT_EQ(colourFirst, weightFirst);
+            EXPECT_EQ(PenLineweight(colourFirst), lineweight);
+            EXPECT_TRUE(PenHasTrueColour(colourFirst));
+            EXPECT_EQ(PenTrueColour(colourFirst), colour);
+            // A later group replaces an earlier one of its kind alone.
+            const uint32_t again = PenWithTrueColour(PenWithLineweight(colourFirst, 50), 0xABCDEF);
+            EXPECT_EQ(PenLineweight(again), 50);
+            EXPECT_EQ(PenTrueColour(again), 0xABCDEFu);
+            // Taking the colour of a pen without one takes it away; the lineweight stays.
+            const uint32_t taken = PenWithTrueColourOf(colourFirst, PenWithLineweight(0, 200));
+            EXPECT_FALSE(PenHasTrueColour(taken));
+            EXPECT_EQ(PenLineweight(taken), lineweight);
+            EXPECT_EQ(PenWithTrueColourOf(taken, colourFirst), colourFirst);
+        }
+    }
+    // Values that are no 24-bit colour leave the pen as it was.
+    const uint32_t pen = PenWithLineweight(PenWithTrueColour(0, 0x010203), 40);
+    for (const int64_t value : {int64_t{-1}, int64_t{0x1000000}, INT64_MAX, INT64_MIN}) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(PenWithTrueColour(pen, value), pen);
+        EXPECT_EQ(PenWithTrueColour(0, value), 0u);
+    }
+}
+
+// $LWDEFAULT is absent from a new database: DEFAULT stands for 0.25 mm.
+TEST(Pen, NewDatabaseDefaultLineweightIsAQuarterMillimetre) {
+    DatabaseHandle db = CreateDatabase();
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->defaultLineweight, 25);
 }
 
 }  // namespace

@@ -31,6 +31,38 @@ TEST(AciPalette, FixedRowsHueRuleAndItsException) {
     }
 }
 
+// Every palette colour finds a number with that very colour, the lowest that has it (7 and 255
+// are both white); colours between them find the one nearest channel by channel, never 0, which
+// is BYBLOCK. Near black, the darkest reds, greens and blues (value 76) are nearer than grey 250.
+TEST(AciPalette, NearestNumberOfATrueColour) {
+    for (int index = 1; index < 256; ++index) {
+        SCOPED_TRACE(index);
+        const uint32_t host = AciPalette[index];
+        const uint32_t rgb = ((host & 0xFF) << 16) | (host & 0xFF00) | (host >> 16);
+        int lowest = 1;
+        while (AciPalette[lowest] != host) ++lowest;
+        EXPECT_EQ(NearestAciIndex(rgb), lowest);
+        EXPECT_EQ(HostColourOf(rgb), host);
+    }
+    const struct {
+        uint32_t rgb;
+        int index;
+    } cases[] = {
+        {0xFA0203, 1},    // red (255, 0, 0) is nearest, and 1 is the first red
+        {0x0000F0, 5},    // blue
+        {0x808082, 8},    // grey 128
+        {0xC8C8C8, 9},    // grey 192, nearer than 214 (254)
+        {0x123456, 148},  // (0, 57, 76)
+        {0x102030, 158},  // (0, 38, 76)
+        {0x000000, 18},   // (76, 0, 0), before green 98 and blue 178 at the same distance
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rgb);
+        EXPECT_EQ(NearestAciIndex(c.rgb), c.index);
+    }
+    EXPECT_EQ(HostColourOf(0x123456), 0x00563412u);
+}
+
 struct ColourCase {
     const char* name;
     int16_t entityColour;

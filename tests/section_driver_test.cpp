@@ -248,6 +248,32 @@ TEST(HeaderReaderTest, PointStyle) {
     }
 }
 
+// $LWDEFAULT, in hundredths of a millimetre, is what lineweight DEFAULT stands for: the nearest
+// standard weight, and 25 when it is not set or not a weight (BYLAYER, BYBLOCK, DEFAULT).
+TEST(HeaderReaderTest, DefaultLineweight) {
+    const struct {
+        const char* name;
+        std::string header;
+        int lineweight;
+    } cases[] = {
+        {"not set", Dxf({"9", "$DIMASZ", "40", "2"}), 25},
+        {"a standard weight", Dxf({"9", "$LWDEFAULT", "70", "50"}), 50},
+        {"none at all", Dxf({"9", "$LWDEFAULT", "70", "0"}), 0},
+        {"between two", Dxf({"9", "$LWDEFAULT", "70", "33"}), 35},
+        {"by layer", Dxf({"9", "$LWDEFAULT", "70", "-1"}), 25},
+        {"default itself", Dxf({"9", "$LWDEFAULT", "70", "-3"}), 25},
+        {"not a number", Dxf({"9", "$LWDEFAULT", "70", "x"}), 0},
+        {"among others", Dxf({"9", "$PDMODE", "70", "3", "9", "$LWDEFAULT", "70", "211", "9", "$DIMASZ", "40", "2"}),
+         211},
+        {"names are exact", Dxf({"9", "$lwdefault", "70", "50"}), 25},
+    };
+    for (const auto& c : cases) {
+        DatabaseHandle database = Parse(Section("HEADER", c.header) + Section("ENTITIES", Line(1)) + kEof);
+        EXPECT_EQ(database->defaultLineweight, c.lineweight) << c.name;
+        EXPECT_EQ(database->modelSpace.count, 1u) << c.name;
+    }
+}
+
 TEST(HeaderReaderTest, EndsAtEndsecOrTheEndOfTheFile) {
     // An ENDSEC with a code other than 0 ends the header as well, reporting progress.
     TempFile file(Dxf({"0", "SECTION", "2", "HEADER", "9", "$DIMASZ", "40", "3", "9", "ENDSEC"}) +

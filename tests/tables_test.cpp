@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "database/drawing_database.h"
+#include "database/pen.h"
 #include "hostile_reads.h"
 #include "read_database.h"
 #include "recording_sink.h"
@@ -104,6 +105,36 @@ TEST(Tables, KeepsFourTablesAndSkipsTheOthers) {
 
     // The entities after the tables are read and find their layer.
     EXPECT_EQ(database->modelSpace.count, 1u);
+}
+
+// A layer keeps its lineweight (370) and true colour (420) in its pen; one without them has
+// lineweight BYLAYER, which the render pass reads as DEFAULT, and no true colour.
+TEST(Tables, LayerKeepsItsLineweightAndTrueColour) {
+    const struct {
+        const char* name;
+        std::string groups;
+        int lineweight;
+        bool hasTrueColour;
+        uint32_t trueColour;
+    } cases[] = {
+        {"neither", {}, kLineweightByLayer, false, 0},
+        {"both", Dxf({"370", "50", "420", "1193046"}), 50, true, 0x123456},
+        {"true colour before lineweight", Dxf({"420", "16711680", "370", "-3"}), kLineweightDefault, true, 0xFF0000},
+        {"a lineweight between standard ones", Dxf({"370", "44"}), 40, false, 0},
+        {"black", Dxf({"420", "0"}), kLineweightByLayer, true, 0},
+        {"no 24-bit colour", Dxf({"420", "-5"}), kLineweightByLayer, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string layer = Dxf({"0", "LAYER", "2", "L", "70", "0", "62", "3"}) + c.groups;
+        DatabaseHandle database = ReadDrawing(Section("TABLES", Table("LAYER", layer)) + kLineOnLayerZero);
+        ASSERT_EQ(database->layerCount, 1u);
+        const LayerRecord& record = database->layers[0];
+        EXPECT_EQ(record.colour, 3);
+        EXPECT_EQ(PenLineweight(record.pen), c.lineweight);
+        EXPECT_EQ(PenHasTrueColour(record.pen), c.hasTrueColour);
+        EXPECT_EQ(PenTrueColour(record.pen), c.trueColour);
+    }
 }
 
 TEST(Tables, LayerWithoutKnownLinetypeKeepsItsColourAndTheReadGoesOn) {

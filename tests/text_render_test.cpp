@@ -337,6 +337,56 @@ TEST_F(TextRenderTest, MissingFontDrawsOutlinesBetweenTheSameCalls) {
     EXPECT_TRUE(DrawnWith(calls, Output::kOutlines));
 }
 
+// In full mode a text's colour follows the entity rule (its true colour, or its reference's for
+// BYBLOCK), and SHX strokes, which are lines, take its lineweight around the whole text; outlines
+// are fills and take none. TEXT still sends no SetColorIndex.
+TEST_F(TextRenderTest, FullModeTextsTakeTrueColoursAndShxStrokesTheLineweight) {
+    AddFont("txt.shx");
+    const std::string pen = Dxf({"370", "100", "420", "1193046"});  // 1 mm, 0x123456
+    const std::string byBlock =
+        Dxf({"0", "TEXT", "8", "RED", "62", "0", "370", "-2", "7", "S", "10", "1", "20", "2", "40", "2.1", "1", "AB"});
+    const std::string block = Dxf({"0", "BLOCK", "2", "B", "10", "0", "20", "0"}) + byBlock + Dxf({"0", "ENDBLK"});
+    const std::string insert =
+        Dxf({"0", "INSERT", "8", "RED", "2", "B", "10", "0", "20", "0", "370", "50", "420", "1056816"});  // 0x102030
+    const struct {
+        const char* name;
+        std::string drawing;
+        std::vector<std::string> before;  // the calls before BeginText
+        bool wide;                        // SetLineWidth 0 after EndText
+        Output output;
+    } cases[] = {
+        {"shx text",
+         Drawing("txt", Text("AB", pen)),
+         {"SetColor 0x00563412", "SetLineWidth 40"},
+         true,
+         Output::kStrokes},
+        {"text in outlines", Drawing("missing", Text("AB", pen)), {"SetColor 0x00563412"}, false, Output::kOutlines},
+        {"mtext",
+         Drawing("txt",
+                 Dxf({"0", "MTEXT", "8", "GREEN", "7", "S", "10", "1", "20", "2", "40", "2.1", "1", "AB"}) + pen),
+         {"SetColor 0x00563412", "SetColorIndex 148", "SetColor 0x00563412", "SetLineWidth 40"},
+         true,
+         Output::kStrokes},
+        // The INSERT sends its colour pair, then the text its own, the same.
+        {"text by block",
+         Drawing("txt", insert, block),
+         {"SetColor 0x00302010", "SetColorIndex 158", "SetColor 0x00302010", "SetLineWidth 20"},
+         true,
+         Output::kStrokes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(qvSetDrawingMode(nullptr, QV_DRAW_FULL), QV_OK);
+        const std::vector<std::string> calls = Draw(c.drawing);
+        ASSERT_EQ(qvSetDrawingMode(nullptr, QV_DRAW_COMPATIBLE), QV_OK);
+        ASSERT_GT(calls.size(), c.before.size() + 1);
+        EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + c.before.size()), c.before);
+        EXPECT_EQ(calls[c.before.size()].rfind("BeginText ", 0), 0u);
+        EXPECT_EQ(calls.back(), c.wide ? "SetLineWidth 0" : "EndText");
+        EXPECT_TRUE(DrawnWith(calls, c.output));
+    }
+}
+
 TEST_F(TextRenderTest, TextOnLayerThatIsOffSendsNothing) {
     AddFont("txt.shx");
     const std::string off =
