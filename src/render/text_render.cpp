@@ -1,6 +1,7 @@
 // TEXT and MTEXT as host calls: colour, BeginText, SHX strokes or, when no SHX file is found,
-// TrueType outlines ("Arial" in compatible mode, the style's face in full mode), then EndText. Every text that passes
-// the layer check gets its EndText.
+// TrueType outlines ("Arial" in compatible mode, the style's face in full mode), then EndText;
+// in full mode SHX text of a heavy lineweight sits between SetLineWidth calls. Every text that
+// passes the layer check gets its EndText.
 #include "render/text_render.h"
 
 #include <cmath>
@@ -176,7 +177,8 @@ void RenderTextJob(DrawingDatabase& database, RenderContext& context, const Enti
     // SHX strokes are lines and take the text's lineweight in full mode; TrueType glyphs are
     // fills, which CAD programs draw without one.
     std::shared_ptr<const ShxFontData> font = FindShxFont(context, style);
-    const int lineWidth = font ? LineweightWidth(PenLineweight(appearance.pen)) : 0;
+    const int lineWidth =
+        context.drawingMode == DrawingMode::kFull && font ? LineweightWidth(PenLineweight(appearance.pen)) : 0;
     if (lineWidth != 0) sink->SetLineWidth(lineWidth);
     sink->BeginText(display, length, ToHostInt(originX * context.unitFactor), ToHostInt(originY * context.unitFactor),
                     angle, 0, 0, 0, 0, 0);
