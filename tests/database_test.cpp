@@ -2,6 +2,7 @@
 // pens of entities and layers.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
