@@ -30,6 +30,11 @@ inline constexpr int kMaxCurvePoints = 4096;
 // together: past it, each arc takes its share of the bound (at least one chord).
 inline constexpr int64_t kMaxPolylineArcPoints = int64_t{1} << 20;
 
+// Dashes and dots one entity draws for its linetype in full drawing mode, all its paths
+// together: a path whose pattern would take the entity past it is drawn solid, as are the
+// paths after it. Below model space every dash is charged to the block-work budget as well.
+inline constexpr int64_t kMaxEntityDashes = int64_t{1} << 16;
+
 // Degree of a SPLINE that full drawing mode evaluates; a higher one draws its control polygon.
 // Evaluating a point takes the square of the degree in steps, on a stack array of degree + 1.
 inline constexpr int kMaxSplineDegree = 32;

@@ -33,7 +33,8 @@ void DatabaseDeleter::operator()(DrawingDatabase* database) const {
 }
 
 DatabaseHandle CreateDatabase() {
-    // Value-initialised: every field but three starts at zero, and the arrays empty.
+    // Value-initialised: every field but the three set here and $LTSCALE (1) starts at zero, and
+    // the arrays empty.
     std::unique_ptr<DrawingDatabase> created;
     try {
         created = std::make_unique<DrawingDatabase>();

@@ -36,6 +36,8 @@ struct DrawingDatabase {
     uint32_t dimBlockNumber;
     uint32_t live;
     double dimArrowSize;
+    // $LTSCALE: the lengths of every linetype pattern are times this.
+    double linetypeScale = 1.0;
     int32_t pointMode;          // $PDMODE: the figure of a POINT (0 to 4) plus 32 a circle, 64 a square
     double pointSize;           // $PDSIZE: > 0 absolute, 0 5 % of the drawing height, < 0 -$PDSIZE % of it
     int32_t defaultLineweight;  // $LWDEFAULT: what lineweight DEFAULT is, a standard lineweight

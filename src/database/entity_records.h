@@ -36,6 +36,10 @@ enum EntityKind : uint16_t {
 inline constexpr int16_t kColourByBlock = 0;
 inline constexpr int16_t kColourByLayer = 256;
 
+// The linetype id of an entity whose group 6 is "BYBLOCK" (in any letter case); 0 is BYLAYER,
+// which no group 6, "BYLAYER" and a name the table does not hold are.
+inline constexpr uint32_t kLinetypeByBlock = UINT32_MAX;
+
 // colour sits beside kind so that the two 64-bit offsets fit in the bytes that padding took.
 // thickness is a float, so that the pen fits beside it: nothing is drawn from a thickness, so
 // the seven digits a float keeps of it cost no drawing anything.

@@ -43,7 +43,8 @@ struct LinetypeRecord {
     char name[512];
     uint8_t flags;
     char description[513];
-    uint16_t dashCount;
+    uint16_t dashCount;  // group 73
+    uint8_t dashesRead;  // group 49 values kept in dashes, at most 30
     double dashes[30];
     double patternLength;
 };

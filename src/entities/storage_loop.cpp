@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "base/ascii.h"
 #include "base/text.h"
 #include "database/drawing_database.h"
 #include "database/entity_store.h"
@@ -47,6 +48,17 @@ Body& Cleared(Body& body) {
     return body;
 }
 
+// BYLAYER and BYBLOCK are not linetypes but rules, named in any letter case as CAD programs do,
+// whether or not the table holds records of these names.
+uint32_t EntityLinetypeId(const DrawingDatabase& database, const char* name) {
+    if (name[0] == '\0') return 0;
+    if (name[0] == 'B' || name[0] == 'b') {
+        if (EqualsIgnoringAsciiCase(name, "BYLAYER")) return 0;
+        if (EqualsIgnoringAsciiCase(name, "BYBLOCK")) return kLinetypeByBlock;
+    }
+    return LinetypeIdByName(database, name);
+}
+
 }  // namespace
 
 bool PrepareEntity(const DrawingDatabase& database, const ParsedEntity& entity, const ParsedEntityData& data,
@@ -60,7 +72,7 @@ bool PrepareEntity(const DrawingDatabase& database, const ParsedEntity& entity, 
     header.linetypeScale = entity.linetypeScale;
     CopyPoint(header.extrusion, entity.extrusion);
     if (entity.layerName[0] != '\0') header.layerId = LayerIdByName(database, entity.layerName);
-    if (entity.linetypeName[0] != '\0') header.linetypeId = LinetypeIdByName(database, entity.linetypeName);
+    header.linetypeId = EntityLinetypeId(database, entity.linetypeName);
 
     return std::visit(
         [&](const auto& record) {

@@ -15,8 +15,8 @@
 
 #include "base/host_units.h"
 #include "base/limits.h"
-#include "dozevuv/sink.h"
 #include "render/curve_flattening.h"
+#include "render/linetype_dashes.h"
 
 namespace dozevuv {
 namespace {
@@ -55,8 +55,8 @@ public:
         PutHostPoint(points_, static_cast<std::size_t>(count_), host);
         ++count_;
     }
-    void Send(IReaderSink& sink) const {
-        if (count_ >= 2) sink.DrawPolyline(count_, points_);
+    void Send(RenderContext& context) const {
+        if (count_ >= 2) SendPath(context, count_, points_);
     }
 
 private:
@@ -387,7 +387,7 @@ void DrawSplineEntity(RenderContext& context, const SplineBody& spline, const Bl
     } catch (const std::bad_alloc&) {
         // A spline whose working lists cannot be had draws what it had reached.
     }
-    out.Send(*context.sink);
+    out.Send(context);
 }
 
 void DrawEllipseEntity(RenderContext& context, const EllipseBody& ellipse, const BlockTransform& t) {
@@ -422,7 +422,7 @@ void DrawEllipseEntity(RenderContext& context, const EllipseBody& ellipse, const
     }
     // A whole ellipse ends on its first point exactly.
     if (sweep == kTwoPi) PutHostPoint(points, static_cast<std::size_t>(chords), HostPoint{points[0], points[1]});
-    context.sink->DrawPolyline(chords + 1, points);
+    SendPath(context, chords + 1, points);
 }
 
 }  // namespace dozevuv

@@ -2,13 +2,16 @@
 // Point arrays live in the context's reused buffer only for the duration of the host call.
 #include "render/entity_geometry.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstddef>
 
 #include "base/limits.h"
 #include "dozevuv/sink.h"
+#include "render/curve_flattening.h"
 #include "render/curve_geometry.h"
+#include "render/linetype_dashes.h"
 
 namespace dozevuv {
 namespace {
@@ -40,17 +43,45 @@ bool DrawAsEllipse(RenderContext& context, const double (&centre)[3], double rad
     return true;
 }
 
+// A circle or arc whose linetype has dashes: flattened in the entity's own coordinates, every
+// point mapped through the transform, and the chords dashed. False, with nothing sent, for a
+// radius or sweep that is not a finite positive number: the caller then sends its own call.
+bool SendDashedArc(RenderContext& context, const double (&centre)[3], double radius, double startDegrees,
+                   double sweepDegrees, const BlockTransform& t) {
+    if (context.dashes.count == 0 || !(radius > 0.0) || !std::isfinite(radius) || !(sweepDegrees > 0.0) ||
+        !std::isfinite(sweepDegrees) || !std::isfinite(centre[0]) || !std::isfinite(centre[1])) {
+        return false;
+    }
+    const double start = startDegrees * kDegreesToRadians;
+    const double sweep = sweepDegrees * kDegreesToRadians;
+    const double hostScale = context.unitFactor * std::max(std::fabs(t.scaleX), std::fabs(t.scaleY));
+    const int chords = ArcChords(radius * hostScale, sweep);
+    int* points = context.points.Reserve(static_cast<std::size_t>(chords) + 1);
+    if (points == nullptr) return false;
+    const PointMapper mapper(t, context.unitFactor);
+    for (int i = 0; i <= chords; ++i) {
+        const double angle = start + sweep * i / chords;
+        PutHostPoint(points, static_cast<std::size_t>(i),
+                     mapper.Map(centre[0] + radius * std::cos(angle), centre[1] + radius * std::sin(angle)));
+    }
+    // A whole circle ends on its first point exactly.
+    if (sweepDegrees >= 360.0) PutHostPoint(points, static_cast<std::size_t>(chords), HostPoint{points[0], points[1]});
+    SendPath(context, chords + 1, points);
+    return true;
+}
+
 }  // namespace
 
 void DrawLineEntity(RenderContext& context, const LineBody& line, const BlockTransform& t) {
     const PointMapper mapper(t, context.unitFactor);
     const HostPoint start = mapper.Map(line.start[0], line.start[1]);
     const HostPoint end = mapper.Map(line.end[0], line.end[1]);
-    context.sink->DrawLine(start.x, start.y, end.x, end.y);
+    SendSegment(context, start, end);
 }
 
 void DrawCircleEntity(RenderContext& context, const CircleBody& circle, const BlockTransform& t) {
     if (DrawAsEllipse(context, circle.centre, circle.radius, 0.0, 0.0, t)) return;
+    if (SendDashedArc(context, circle.centre, circle.radius, 0.0, 360.0, t)) return;
     const HostPoint centre = MapPoint(t, context.unitFactor, circle.centre[0], circle.centre[1]);
     context.sink->DrawCircle(centre.x, centre.y, MapLength(t, context.unitFactor, circle.radius));
 }
@@ -71,6 +102,7 @@ void DrawArcEntity(RenderContext& context, const ArcBody& arc, const BlockTransf
     }
     const double sweep = end - start;
     if (DrawAsEllipse(context, arc.centre, arc.radius, start * kDegreesToRadians, end * kDegreesToRadians, t)) return;
+    if (SendDashedArc(context, arc.centre, arc.radius, start, sweep, t)) return;
     // Mirrored, the image runs clockwise from the image of the start; counter-clockwise it runs
     // from the image of the end over the same sweep.
     const double drawnStart = (ScaledAngle(t, IsMirrored(t) ? end : start) + t.rotation) * kDegreesToRadians;
@@ -150,7 +182,7 @@ void DrawLeaderEntity(RenderContext& context, const LeaderBody& leader, double a
     if (points == nullptr) return;
     const PointMapper mapper(t, context.unitFactor);
     for (uint32_t i = 0; i < count; ++i) PutHostPoint(points, i, mapper.Map(vertices[i].x, vertices[i].y));
-    context.sink->DrawPolyline(static_cast<int>(count), points);
+    SendPath(context, static_cast<int>(count), points);
     if (arrowSize == 0.0 || count < 2) return;
 
     // The arrowhead is built in the leader's own coordinates and mapped like its vertices, so

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "dozevuv/sink.h"
+#include "render/linetype_dashes.h"
 #include "render/model_extents.h"
 
 namespace dozevuv {
@@ -49,7 +50,7 @@ void DrawFaceEntity(RenderContext& context, const FaceBody& face, const BlockTra
         const double* from = face.corners[edge];
         const double* to = face.corners[(edge + 1) % 4];
         if (from[0] == to[0] && from[1] == to[1]) continue;
-        SendLine(context, mapper, from[0], from[1], to[0], to[1]);
+        SendSegment(context, mapper.Map(from[0], from[1]), mapper.Map(to[0], to[1]));
     }
 }
 
@@ -142,7 +143,8 @@ void DrawRayEntity(DrawingDatabase& database, RenderContext& context, const RayB
         return;
     }
     const PointMapper toHost(BlockTransform{}, context.unitFactor);
-    SendLine(context, toHost, baseX + low * dx, baseY + low * dy, baseX + high * dx, baseY + high * dy);
+    SendSegment(context, toHost.Map(baseX + low * dx, baseY + low * dy),
+                toHost.Map(baseX + high * dx, baseY + high * dy));
 }
 
 }  // namespace dozevuv

@@ -12,6 +12,7 @@
 #include "dozevuv/sink.h"
 #include "render/curve_flattening.h"
 #include "render/entity_geometry.h"
+#include "render/linetype_dashes.h"
 #include "render/mesh_geometry.h"
 
 namespace dozevuv {
@@ -21,6 +22,9 @@ namespace {
 // polylines have bulges and widths.
 constexpr uint16_t kClosed = 1;
 constexpr uint16_t kNot2D = 8 | 16 | 64;
+// Flag 128 of POLYLINE and LWPOLYLINE: the linetype pattern runs on through the vertices instead
+// of starting afresh at each.
+constexpr uint16_t kContinuousPattern = 128;
 // The host counts points in an int; a polyline's points are its vertices, one more to close it
 // and what its arcs add.
 constexpr int64_t kMaxVertices = INT_MAX / 2 - 1 - limits::kMaxPolylineArcPoints;
@@ -69,10 +73,11 @@ double BandWidth(double width) { return std::isfinite(width) && width > 0.0 ? wi
 template <typename VertexAt>
 class ShapedPolyline {
 public:
-    ShapedPolyline(RenderContext& context, uint32_t count, bool closed, const VertexAt& at, const BlockTransform& t)
+    ShapedPolyline(RenderContext& context, uint32_t count, uint16_t flags, const VertexAt& at, const BlockTransform& t)
         : context_(context),
           count_(count),
-          segments_(closed ? count : count - 1),
+          segments_((flags & kClosed) != 0 ? count : count - 1),
+          restartPattern_((flags & kContinuousPattern) == 0),
           at_(at),
           t_(t),
           mapper_(t, context.unitFactor),
@@ -80,6 +85,7 @@ public:
 
     // The centre line, wrapped in SetLineWidth when the whole polyline has one width (a band of
     // constant width, as group 43 gives), else followed by one filled band per wide segment.
+    // Only a polyline without widths follows its linetype.
     void Draw(double constantWidth) {
         int64_t extra = 0;
         bool wide = false;
@@ -95,7 +101,8 @@ public:
         }
         arcPoints_ = std::min(extra, limits::kMaxPolylineArcPoints);
         wantedArcPoints_ = extra;
-        const int sent = SendCentreLine(wide ? (uniform ? firstWidth : 0.0) : constantWidth);
+        const double width = wide ? (uniform ? firstWidth : 0.0) : constantWidth;
+        const int sent = SendCentreLine(width, !wide && width == 0.0);
         int64_t drawn = sent;
         if (wide && !uniform) {
             for (uint32_t s = 0; s < segments_; ++s) drawn += SendBand(s);
@@ -121,14 +128,17 @@ private:
         return 1 + static_cast<int64_t>(static_cast<double>(wanted - 1) * share);
     }
 
-    // The flattened points of all segments; the last of each is its end vertex itself.
-    int SendCentreLine(double width) {
+    // The flattened points of all segments; the last of each is its end vertex itself. Dashed,
+    // each segment is a path of its own unless the pattern runs on through the vertices.
+    int SendCentreLine(double width, bool dashed) {
         int* points = context_.points.Reserve(static_cast<std::size_t>(count_ + 1 + arcPoints_));
         if (points == nullptr) return 0;
         const ShapedVertex first = at_(0);
         PutHostPoint(points, 0, mapper_.Map(first.x, first.y));
         int64_t sent = 1;
+        const bool perSegment = dashed && restartPattern_ && context_.dashes.count != 0;
         for (uint32_t s = 0; s < segments_; ++s) {
+            const int64_t segmentStart = sent - 1;
             const ShapedVertex to = Next(s);
             const SegmentCurve curve = CurveOf(at_(s), to);
             const int64_t chords = curve.arc ? Chords(s) : 1;
@@ -140,12 +150,15 @@ private:
                                          curve.centreY + curve.radius * std::sin(angle)));
             }
             PutHostPoint(points, sent++, mapper_.Map(to.x, to.y));
+            if (perSegment) SendPath(context_, static_cast<int>(sent - segmentStart), points + 2 * segmentStart);
         }
         IReaderSink& sink = *context_.sink;
         if (width != 0.0) {
             sink.SetLineWidth(MapLength(t_, context_.unitFactor, width));
             sink.DrawPolyline(static_cast<int>(sent), points);
             sink.SetLineWidth(0);
+        } else if (dashed) {
+            if (!perSegment) SendPath(context_, static_cast<int>(sent), points);
         } else {
             sink.DrawPolyline(static_cast<int>(sent), points);
         }
@@ -198,6 +211,7 @@ private:
     RenderContext& context_;
     uint32_t count_;
     uint32_t segments_;
+    bool restartPattern_;
     const VertexAt& at_;
     const BlockTransform& t_;
     PointMapper mapper_;
@@ -245,9 +259,9 @@ auto ShapedAt(const ShapedVertex* vertices) {
 }
 
 template <typename VertexAt>
-void DrawShaped(RenderContext& context, uint32_t count, bool closed, double constantWidth, const VertexAt& at,
+void DrawShaped(RenderContext& context, uint32_t count, uint16_t flags, double constantWidth, const VertexAt& at,
                 const BlockTransform& t) {
-    ShapedPolyline<VertexAt>(context, count, closed, at, t).Draw(constantWidth);
+    ShapedPolyline<VertexAt>(context, count, flags, at, t).Draw(constantWidth);
 }
 
 }  // namespace
@@ -268,17 +282,24 @@ void DrawFullPolylineEntity(RenderContext& context, const PolylineBody& polyline
         DrawPolylineEntity(context, polyline, t);
         return;
     }
-    DrawShaped(context, count, (polyline.flags & kClosed) != 0, 0.0, ShapedAt(polyline.Vertices(), count), t);
+    DrawShaped(context, count, polyline.flags, 0.0, ShapedAt(polyline.Vertices(), count), t);
 }
 
 void DrawFullLwPolylineEntity(RenderContext& context, const LwPolylineBody& polyline, const BlockTransform& t) {
     const uint32_t count = ShapedCount(polyline);
-    if (count == 0) {
+    if (count != 0) {
+        DrawShaped(context, count, polyline.flags, polyline.constantWidth, ShapedAt(polyline.ShapedVertices()), t);
+        return;
+    }
+    const PlanarVertex* planar = polyline.Vertices();
+    const uint32_t plainCount = planar != nullptr ? polyline.vertexCount : 0;
+    if (plainCount == 0 || plainCount > kMaxVertices || context.dashes.count == 0) {
         DrawLwPolylineEntity(context, polyline, t);
         return;
     }
-    DrawShaped(context, count, (polyline.flags & kClosed) != 0, polyline.constantWidth,
-               ShapedAt(polyline.ShapedVertices()), t);
+    // Plain vertices are drawn as shaped ones only to be dashed segment by segment.
+    const auto at = [planar](uint32_t i) { return ShapedVertex{planar[i].x, planar[i].y, 0.0, 0.0, 0.0}; };
+    DrawShaped(context, plainCount, polyline.flags, polyline.constantWidth, at, t);
 }
 
 bool FullPolylineHasWidth(const PolylineBody& polyline) {

@@ -11,6 +11,7 @@
 #include "base/limits.h"
 #include "base/text.h"
 #include "database/drawing_database.h"
+#include "render/linetype_dashes.h"
 #include "render/point_buffer.h"
 #include "text/text_font_cache.h"
 
@@ -39,7 +40,15 @@ struct RenderContext {
     bool extentsKnown;       // set once extents holds the box of model space (full mode)
     DrawingExtents extents;  // see ModelExtents
     PointBuffer points;      // host points of polylines and leaders, reused
-    TextFontCache fonts;     // fonts loaded by the texts of this read
+    // Full mode: the linetype of the entity being drawn (count 0 while none is dashed), the
+    // dashes it may still draw, and the points of one dash, reused.
+    DashPattern dashes;
+    int64_t dashesLeft;
+    PointBuffer dashPoints;
+    // Full mode: the linetype BYBLOCK entities take, that of the reference whose block is being
+    // drawn; null (continuous) in model space.
+    const LinetypeRecord* byBlockLinetype;
+    TextFontCache fonts;  // fonts loaded by the texts of this read
 };
 
 }  // namespace dozevuv

@@ -17,6 +17,7 @@
 #include "render/entity_pen.h"
 #include "render/entity_plane.h"
 #include "render/full_geometry.h"
+#include "render/linetype_dashes.h"
 #include "render/polyline_shapes.h"
 #include "render/text_render.h"
 
@@ -49,10 +50,12 @@ int64_t BlockWork(const EntityHeader& header, const void* body) {
 constexpr uint8_t kLayerFrozen = 1;
 
 // What the entities of a block take from the INSERT or DIMENSION that draws it where they say
-// BYBLOCK: its colour number and, in full mode, the true colour and lineweight it is drawn with.
+// BYBLOCK: its colour number and, in full mode, the true colour, lineweight and linetype it is
+// drawn with.
 struct ByBlockProperties {
     int colour;
-    uint32_t pen;  // EntityAppearance::pen of the reference
+    uint32_t pen;                    // EntityAppearance::pen of the reference
+    const LinetypeRecord* linetype;  // null: continuous
 };
 
 // The header of a block entity with its BYBLOCK colour and lineweight replaced by the reference's.
@@ -67,6 +70,49 @@ void TakeByBlock(EntityHeader& header, const ByBlockProperties& byBlock, Drawing
     if (full && PenLineweight(header.pen) == kLineweightByBlock) {
         header.pen = PenWithLineweight(header.pen, PenLineweight(byBlock.pen));
     }
+}
+
+// The linetype record with this id; null for none (a continuous line).
+const LinetypeRecord* FindLinetype(const DrawingDatabase& database, uint32_t linetypeId) {
+    const int index = IndexOfId(database.linetypes, database.linetypeCount, linetypeId);
+    return index < 0 ? nullptr : &database.linetypes[static_cast<uint32_t>(index)];
+}
+
+// The linetype an entity is drawn with: its own, its layer's for BYLAYER, the reference's for
+// BYBLOCK; null for a continuous line.
+const LinetypeRecord* EntityLinetype(const DrawingDatabase& database, const RenderContext& context,
+                                     const EntityHeader& header) {
+    if (header.linetypeId == kLinetypeByBlock) return context.byBlockLinetype;
+    if (header.linetypeId != 0) return FindLinetype(database, header.linetypeId);
+    const LayerRecord* layer = FindLayer(database, header.layerId);
+    return layer != nullptr && layer->linetypeId != 0 ? FindLinetype(database, layer->linetypeId) : nullptr;
+}
+
+// True for the kinds whose lines and curves follow their linetype in full mode.
+bool IsDashedKind(uint16_t kind) {
+    switch (kind) {
+        case kKindLine:
+        case kKindCircle:
+        case kKindArc:
+        case kKindFace:
+        case kKindPolyline:
+        case kKindLwPolyline:
+        case kKindLeader:
+        case kKindEllipse:
+        case kKindSpline:
+        case kKindXLine:
+        case kKindRay: return true;
+        default: return false;
+    }
+}
+
+// Host units per pattern unit of an entity drawn under t: $LTSCALE, the entity's own scale
+// (group 48) and the block's, the mean of its two axis scales, so that dashes grow with the
+// block around them.
+double PatternScale(const DrawingDatabase& database, const RenderContext& context, const EntityHeader& header,
+                    const BlockTransform& t) {
+    return database.linetypeScale * header.linetypeScale * std::sqrt(std::fabs(t.scaleX * t.scaleY)) *
+           context.unitFactor;
 }
 
 // Draws the entities of the block at blockIndex; BYBLOCK entities take byBlock. In full mode,
@@ -84,6 +130,8 @@ void WalkBlock(DrawingDatabase& database, RenderContext& context, int blockIndex
     EntityStore& store = database.blocks[blockIndex].store;
     EntityHeader header;
     EntityBodyBuffer body;
+    const LinetypeRecord* const enclosingLinetype = context.byBlockLinetype;
+    context.byBlockLinetype = byBlock.linetype;
     context.walking.set(blockIndex);
     ++context.depth;
     for (uint32_t id = NavigateStore(store, &header, &body, kNavFirst); id != 0;
@@ -100,6 +148,7 @@ void WalkBlock(DrawingDatabase& database, RenderContext& context, int blockIndex
     }
     --context.depth;
     context.walking.reset(blockIndex);
+    context.byBlockLinetype = enclosingLinetype;
 }
 
 // A count of the array of an INSERT: less than 1 is one copy.
@@ -176,13 +225,23 @@ void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeade
     if (appearance.colourIndex < 0) return;
     context.sink->SetColor(appearance.hostColour);
     context.sink->SetColorIndex(appearance.colourIndex);
-    const ByBlockProperties byBlock{appearance.colourIndex, appearance.pen};
     // In full mode the strokes of the entity are as wide as its lineweight; kinds that draw
     // nothing with one, and thin weights, send no SetLineWidth.
     const int lineWidth = context.drawingMode == DrawingMode::kFull && TakesLineweight(header, body)
                               ? LineweightWidth(PenLineweight(appearance.pen))
                               : 0;
     if (lineWidth != 0) context.sink->SetLineWidth(lineWidth);
+    // Compatible mode draws every line solid, and references pass on no linetype.
+    const LinetypeRecord* linetype = nullptr;
+    context.dashes.count = 0;
+    if (context.drawingMode == DrawingMode::kFull) {
+        linetype = EntityLinetype(database, context, header);
+        if (linetype != nullptr && IsDashedKind(header.kind)) {
+            context.dashes = MakeDashPattern(linetype, PatternScale(database, context, header, transform));
+            context.dashesLeft = limits::kMaxEntityDashes;
+        }
+    }
+    const ByBlockProperties byBlock{appearance.colourIndex, appearance.pen, linetype};
 
     switch (header.kind) {
         case kKindLine: DrawLineEntity(context, *static_cast<const LineBody*>(body), transform); break;
@@ -250,6 +309,7 @@ void RenderModelSpace(DrawingDatabase& database, RenderContext& context) {
     context.blockWork = 0;
     context.blockWorkLimit = BlockWorkLimit(database.sourceSize);
     context.layerZeroId = LayerIdByName(database, "0");
+    context.byBlockLinetype = nullptr;
     context.extentsKnown = false;
     EntityHeader header;
     EntityBodyBuffer body;

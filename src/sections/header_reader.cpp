@@ -1,5 +1,6 @@
-// The HEADER section: only "$DIMASZ", "$PDMODE", "$PDSIZE" and "$LWDEFAULT" are kept. The group 0
-// pair that ends the header is given back, so that the next section search starts on it.
+// The HEADER section: only "$DIMASZ", "$LTSCALE", "$PDMODE", "$PDSIZE" and "$LWDEFAULT" are kept.
+// The group 0 pair that ends the header is given back, so that the next section search starts on
+// it.
 #include "sections/header_reader.h"
 
 #include <cstring>
@@ -20,6 +21,9 @@ void ReadHeader(DrawingDatabase& database, GroupReader& reader) {
         if (std::strcmp(pair.value, "$DIMASZ") == 0) {
             ReadPair(reader, pair);
             database.dimArrowSize = ParseReal(pair.value);
+        } else if (std::strcmp(pair.value, "$LTSCALE") == 0) {
+            ReadPair(reader, pair);
+            database.linetypeScale = ParseReal(pair.value);
         } else if (std::strcmp(pair.value, "$PDMODE") == 0) {
             ReadPair(reader, pair);
             database.pointMode = ParseInt(pair.value);

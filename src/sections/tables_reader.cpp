@@ -77,6 +77,7 @@ void AddLinetype(DrawingDatabase& database, const ParsedLinetype& parsed) {
     record.flags = static_cast<uint8_t>(parsed.flags);
     CopyText(record.description, parsed.description);
     record.dashCount = static_cast<uint16_t>(parsed.dashCount);
+    record.dashesRead = static_cast<uint8_t>(parsed.dashesRead);
     std::memcpy(record.dashes, parsed.dashes, sizeof record.dashes);
     record.patternLength = parsed.patternLength;
     AddTableRecord(database, kTableLinetype, &record);
