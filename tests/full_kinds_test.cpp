@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "call_numbers.h"
 #include "dozevuv/dozevuv.h"
 #include "recording_sink.h"
 #include "temp_file.h"
@@ -18,7 +19,9 @@
 namespace dozevuv {
 namespace {
 
+using test::CallNumbers;
 using test::Dxf;
+using test::Number;
 using test::RecordingSink;
 using test::Section;
 using test::TempFile;
@@ -40,12 +43,6 @@ const Placement kPlacements[] = {
     {"rotated and scaled block", true, 3, -2, 2, 2, 30},
     {"mirrored block", true, -1, 4, -1, 1, 90},
 };
-
-std::string Number(double value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    return buffer;
-}
 
 // The drawing with the entity text placed as placement says, after a HEADER of header and
 // after the model-space entities modelSpace.
@@ -103,22 +100,11 @@ std::vector<std::string> Geometry(const std::string& text) {
     return out;
 }
 
-// The numbers of a call after its name ("DrawLine 1 2 3 4", "DrawPolygon 2 1,2 3,4").
-std::vector<double> Numbers(const std::string& call) {
-    std::vector<double> out;
-    std::size_t at = call.find_first_of(" ,");
-    while (at != std::string::npos) {
-        out.push_back(std::stod(call.substr(at + 1)));
-        at = call.find_first_of(" ,", at + 1);
-    }
-    return out;
-}
-
 // The coordinates are those expected, truncated toward zero: each within one host unit (and the
 // rounding of the two computations).
 void ExpectPoints(const std::string& call, const std::string& name, const std::vector<HostXY>& expected, bool counted) {
     ASSERT_EQ(call.rfind(name + " ", 0), 0u) << call;
-    std::vector<double> numbers = Numbers(call);
+    std::vector<double> numbers = CallNumbers(call);
     if (counted) {
         ASSERT_FALSE(numbers.empty());
         EXPECT_EQ(numbers.front(), static_cast<double>(expected.size())) << call;
@@ -228,7 +214,7 @@ TEST_F(FullKindsTest, PointFiguresFollowTheHeaderStyle) {
                 switch (mode % 32) {
                     case 0: {
                         ASSERT_LT(next, calls.size());
-                        const std::vector<double> dot = Numbers(calls[next]);
+                        const std::vector<double> dot = CallNumbers(calls[next]);
                         const HostXY at = Map(p, px, py);
                         ExpectPoints(calls[next++], "DrawLine", {at, {at.x + 1, at.y}}, false);
                         ASSERT_EQ(dot.size(), 4u);
@@ -251,7 +237,7 @@ TEST_F(FullKindsTest, PointFiguresFollowTheHeaderStyle) {
                     ASSERT_LT(next, calls.size());
                     const std::string& circle = calls[next++];
                     ASSERT_EQ(circle.rfind("DrawCircle ", 0), 0u) << circle;
-                    const std::vector<double> numbers = Numbers(circle);
+                    const std::vector<double> numbers = CallNumbers(circle);
                     const HostXY centre = Map(p, px, py);
                     EXPECT_NEAR(numbers[0], centre.x, 1.0);
                     EXPECT_NEAR(numbers[1], centre.y, 1.0);
@@ -366,7 +352,7 @@ TEST_F(FullKindsTest, XLineAndRayAreCutToTheExtentsOfTheRest) {
                 }
                 ASSERT_EQ(calls.size(), 1u);
                 ExpectPoints(calls[0], "DrawLine", ends, false);
-                const std::vector<double> drawn = Numbers(calls[0]);
+                const std::vector<double> drawn = CallNumbers(calls[0]);
                 const double length = std::hypot(d.x, d.y);
                 for (int end = 0; end < 2; ++end) {
                     const double x = drawn[2 * end] / kHostUnitsPerMm;
@@ -469,7 +455,7 @@ TEST_F(FullKindsTest, HostileCornersAreBounded) {
             EXPECT_EQ(calls[0].rfind("DrawPolygon 4 ", 0), 0u);
             EXPECT_LE(calls.size(), 1u + 4u);
             for (const std::string& call : calls) {
-                for (double number : Numbers(call)) {
+                for (double number : CallNumbers(call)) {
                     EXPECT_GE(number, -2147483648.0) << call;
                     EXPECT_LE(number, 2147483647.0) << call;
                 }

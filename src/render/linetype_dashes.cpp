@@ -66,7 +66,8 @@ public:
                 Enter((index_ + 1) % pattern_.count, p);
             }
             left_ -= length - done;
-            if (inDash_) Add(to);
+            // A dash begun on the segment's end has that point already.
+            if (inDash_ && done < length) Add(to);
             from = to;
         }
         if (inDash_) SendDash();
