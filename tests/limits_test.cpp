@@ -19,6 +19,7 @@
 #include "fonts/truetype_outliner.h"
 #include "hostile_reads.h"
 #include "read_database.h"
+#include "render/linetype_dashes.h"
 #include "render/render_pass.h"
 #include "shx_test_fonts.h"
 #include "temp_file.h"
@@ -470,6 +471,61 @@ TEST(BlockWorkLimit, GrowsWithTheFileSoRealDrawingsAreDrawnWhole) {
     CallCounter sink;
     EXPECT_EQ(test::ReadInto(sink, file.path()), QV_OK);
     EXPECT_EQ(sink.texts, 20 * 700);
+}
+
+// Counts the lines a read sends: those as long as a whole line of this many host units, and the
+// shorter ones, its dashes.
+class DashCounter : public IReaderSink {
+public:
+    explicit DashCounter(int wholeLength) : wholeLength_(wholeLength) {}
+    void DOZEVUV_CALL DrawLine(int x1, int, int x2, int) override { ++(x2 - x1 == wholeLength_ ? whole : dashes); }
+    long whole = 0;
+    long dashes = 0;
+
+private:
+    int wholeLength_;
+};
+
+TEST(PassDashLimit, LinesPastTheBudgetOfThePassAreDrawnSolid) {
+    EXPECT_EQ(PassDashLimit(0), limits::kMinPassDashes);
+    EXPECT_EQ(PassDashLimit(100u << 20), int64_t{100} * (1 << 20) * limits::kPassDashesPerSourceByte);
+    EXPECT_EQ(PassDashLimit(UINT64_MAX), INT64_MAX);
+
+    // Dash and gap of half a host unit (at millimetres): a line of kMaxEntityDashes - 1 host
+    // units takes as many dashes as one entity may, so the budget dashes a known number of lines
+    // whole and draws the ones after it solid.
+    constexpr int kHostLength = static_cast<int>(limits::kMaxEntityDashes) - 1;
+    constexpr long kDashedLines = static_cast<long>(limits::kMinPassDashes / limits::kMaxEntityDashes);
+    constexpr long kSolidLines = 10;
+    std::string tables;
+    Group(tables, 0, "TABLE");
+    Group(tables, 2, "LTYPE");
+    Group(tables, 0, "LTYPE");
+    Group(tables, 2, "FINE");
+    Group(tables, 73, "2");
+    Group(tables, 49, "0.0125");
+    Group(tables, 49, "-0.0125");
+    Group(tables, 0, "ENDTAB");
+    Group(tables, 0, "TABLE");
+    Group(tables, 2, "LAYER");
+    Group(tables, 0, "LAYER");
+    Group(tables, 2, "0");
+    Group(tables, 62, "7");
+    Group(tables, 6, "FINE");
+    Group(tables, 0, "ENDTAB");
+    std::string lines;
+    for (long i = 0; i < kDashedLines + kSolidLines; ++i)
+        lines += Line(0, static_cast<double>(i), kHostLength / 40.0, static_cast<double>(i));
+    const TempFile file(Section("TABLES", tables) + Drawing("", lines));
+    EXPECT_EQ(PassDashLimit(std::filesystem::file_size(file.path())), limits::kMinPassDashes);
+    ASSERT_EQ(qvSetUnit(nullptr, QV_UNIT_MM), QV_OK);
+    ASSERT_EQ(qvSetDrawingMode(nullptr, QV_DRAW_FULL), QV_OK);
+    DashCounter sink(kHostLength);
+    EXPECT_EQ(test::ReadInto(sink, file.path()), QV_OK);
+    ASSERT_EQ(qvSetDrawingMode(nullptr, QV_DRAW_COMPATIBLE), QV_OK);
+    ASSERT_EQ(qvSetUnit(nullptr, QV_UNIT_INCH), QV_OK);
+    EXPECT_EQ(sink.dashes, kDashedLines * kHostLength);
+    EXPECT_EQ(sink.whole, kSolidLines);
 }
 
 // A table of records named R0, R1, ..., each with the groups given after its name.

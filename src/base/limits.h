@@ -34,6 +34,13 @@ inline constexpr int64_t kMaxPolylineArcPoints = int64_t{1} << 20;
 // together: a path whose pattern would take the entity past it is drawn solid, as are the
 // paths after it. Below model space every dash is charged to the block-work budget as well.
 inline constexpr int64_t kMaxEntityDashes = int64_t{1} << 16;
+// Dashes and dots one render pass draws for linetypes, all its entities together, so that a
+// small file of many long lines with fine patterns cannot ask for billions of host calls:
+// past the budget every path is drawn solid. It follows the file: kPassDashesPerSourceByte for
+// every byte read, never less than kMinPassDashes; real drawings need a few hundredths of a
+// dash per byte.
+inline constexpr int64_t kMinPassDashes = int64_t{1} << 24;
+inline constexpr int64_t kPassDashesPerSourceByte = 4;
 
 // Degree of a SPLINE that full drawing mode evaluates; a higher one draws its control polygon.
 // Evaluating a point takes the square of the degree in steps, on a stack array of degree + 1.

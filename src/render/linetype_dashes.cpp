@@ -124,18 +124,25 @@ bool SendDashes(RenderContext& context, int count, const int* points) {
     const double length = Length(points, count);
     if (!std::isfinite(length) || length < pattern.period) return false;
     const double needed = DashesNeeded(pattern, length);
-    if (!(needed <= static_cast<double>(context.dashesLeft))) return false;
+    if (!(needed <= static_cast<double>(std::min(context.dashesLeft, context.passDashesLeft)))) return false;
     // A dash holds at most every point of the path and its two ends.
     int* dash = context.dashPoints.Reserve(static_cast<std::size_t>(count) + 2);
     if (dash == nullptr) return false;
     const auto charged = static_cast<int64_t>(needed);
     context.dashesLeft -= charged;
+    context.passDashesLeft -= charged;
     if (context.depth > 0) context.blockWork += charged;
     Dasher(*context.sink, pattern, dash).Run(points, count);
     return true;
 }
 
 }  // namespace
+
+int64_t PassDashLimit(uint64_t sourceSize) {
+    constexpr uint64_t kLargest = static_cast<uint64_t>(INT64_MAX / limits::kPassDashesPerSourceByte);
+    if (sourceSize > kLargest) return INT64_MAX;
+    return std::max(static_cast<int64_t>(sourceSize) * limits::kPassDashesPerSourceByte, limits::kMinPassDashes);
+}
 
 DashPattern MakeDashPattern(const LinetypeRecord* linetype, double scale) {
     DashPattern pattern;

@@ -1,12 +1,13 @@
 // Linetypes in full drawing mode: the dash pattern an entity is drawn with, and the paths of
 // host points cut into its dashes. Positive elements are dashes, negative ones gaps and zeros
 // dots; the pattern starts afresh at the start of every path. A path shorter than one pattern,
-// or one that would take its entity past limits::kMaxEntityDashes, is drawn solid, as CAD
-// programs draw a line too short to hold its pattern.
+// or one that would take its entity past limits::kMaxEntityDashes or the pass past its budget,
+// is drawn solid, as CAD programs draw a line too short to hold its pattern.
 #ifndef DOZEVUV_RENDER_LINETYPE_DASHES_H
 #define DOZEVUV_RENDER_LINETYPE_DASHES_H
 
 #include <cstddef>
+#include <cstdint>
 
 #include "database/table_records.h"
 #include "render/block_transform.h"
@@ -28,6 +29,9 @@ struct DashPattern {
 // read), gaps alone, or an element, scale or period that is not finite or a period that is not
 // positive.
 DashPattern MakeDashPattern(const LinetypeRecord* linetype, double scale);
+
+// The dashes a render pass may draw for a drawing read from sourceSize bytes.
+int64_t PassDashLimit(uint64_t sourceSize);
 
 // One DrawPolyline of the points, or the dashes of context.dashes along them: each dash one
 // DrawLine when straight, one DrawPolyline when it turns at a point of the path, each dot a

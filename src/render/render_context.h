@@ -41,9 +41,10 @@ struct RenderContext {
     DrawingExtents extents;  // see ModelExtents
     PointBuffer points;      // host points of polylines and leaders, reused
     // Full mode: the linetype of the entity being drawn (count 0 while none is dashed), the
-    // dashes it may still draw, and the points of one dash, reused.
+    // dashes it and the whole pass may still draw, and the points of one dash, reused.
     DashPattern dashes;
     int64_t dashesLeft;
+    int64_t passDashesLeft;
     PointBuffer dashPoints;
     // Full mode: the linetype BYBLOCK entities take, that of the reference whose block is being
     // drawn; null (continuous) in model space.

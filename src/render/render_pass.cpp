@@ -310,6 +310,7 @@ void RenderModelSpace(DrawingDatabase& database, RenderContext& context) {
     context.blockWorkLimit = BlockWorkLimit(database.sourceSize);
     context.layerZeroId = LayerIdByName(database, "0");
     context.byBlockLinetype = nullptr;
+    context.passDashesLeft = PassDashLimit(database.sourceSize);
     context.extentsKnown = false;
     EntityHeader header;
     EntityBodyBuffer body;
