@@ -3,6 +3,7 @@
 // found by the BYLAYER and BYBLOCK rules, and every pattern that cannot be dashed drawn solid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -287,6 +288,13 @@ XY AlongPath(const std::vector<XY>& path, double s) {
     return {path[0].x * kHostUnitsPerMm, path[0].y * kHostUnitsPerMm};
 }
 
+// A 2D POLYLINE through (0, 0), (5, 0) and (5, 5) with these flags, of linetype DASHED.
+std::string Polyline(int flags) {
+    return Dxf({"0",  "POLYLINE", "8",  "plain",  "6",  "DASHED", "66", "1",      "70", std::to_string(flags),
+                "0",  "VERTEX",   "10", "0",      "20", "0",      "0",  "VERTEX", "10", "5",
+                "20", "0",        "0",  "VERTEX", "10", "5",      "20", "5",      "0",  "SEQEND"});
+}
+
 TEST_F(LinetypeTest, PolylinesRestartThePatternAtEachVertexUnlessFlag128IsSet) {
     // Two legs of 5 under dash 1, gap 0.5: leg by leg, each ends on the cut fourth dash; as one
     // pattern, the fourth dash turns the corner (three points) and the last ends on the end.
@@ -304,6 +312,8 @@ TEST_F(LinetypeTest, PolylinesRestartThePatternAtEachVertexUnlessFlag128IsSet) {
         {"LWPOLYLINE with flag 128", lw + Dxf({"128"}) + vertices, true},
         // A bulge makes the polyline one of shaped vertices; 0 keeps its leg straight.
         {"LWPOLYLINE of shaped vertices with flag 128", lw + Dxf({"128"}) + vertices + Dxf({"42", "0"}), true},
+        {"POLYLINE", Polyline(0), false},
+        {"POLYLINE with flag 128", Polyline(128), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -323,14 +333,25 @@ TEST_F(LinetypeTest, PolylinesRestartThePatternAtEachVertexUnlessFlag128IsSet) {
                 }
             }
         }
-        ASSERT_EQ(calls.size(), expected.size());
-        for (std::size_t i = 0; i < calls.size(); ++i) {
-            EXPECT_EQ(calls[i].rfind(expected[i].size() == 2 ? "DrawLine " : "DrawPolyline ", 0), 0u) << calls[i];
-            const std::vector<XY> points = PointsOf(calls[i]);
-            ASSERT_EQ(points.size(), expected[i].size()) << calls[i];
-            for (std::size_t j = 0; j < points.size(); ++j) {
-                EXPECT_NEAR(points[j].x, expected[i][j].x, kRounding) << calls[i];
-                EXPECT_NEAR(points[j].y, expected[i][j].y, kRounding) << calls[i];
+        // A POLYLINE is drawn from its last vertex, so its legs come last first: the dashes are
+        // compared in the order of their first points.
+        std::vector<std::vector<XY>> drawn;
+        for (const std::string& call : calls) {
+            drawn.push_back(PointsOf(call));
+            EXPECT_EQ(call.rfind(drawn.back().size() == 2 ? "DrawLine " : "DrawPolyline ", 0), 0u) << call;
+        }
+        const auto byStart = [](const std::vector<XY>& a, const std::vector<XY>& b) {
+            return std::make_pair(std::lround(a[0].x), std::lround(a[0].y)) <
+                   std::make_pair(std::lround(b[0].x), std::lround(b[0].y));
+        };
+        std::sort(drawn.begin(), drawn.end(), byStart);
+        std::sort(expected.begin(), expected.end(), byStart);
+        ASSERT_EQ(drawn.size(), expected.size());
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            ASSERT_EQ(drawn[i].size(), expected[i].size()) << "dash " << i;
+            for (std::size_t j = 0; j < drawn[i].size(); ++j) {
+                EXPECT_NEAR(drawn[i][j].x, expected[i][j].x, kRounding) << "dash " << i << " point " << j;
+                EXPECT_NEAR(drawn[i][j].y, expected[i][j].y, kRounding) << "dash " << i << " point " << j;
             }
         }
     }

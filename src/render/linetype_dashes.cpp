@@ -46,11 +46,13 @@ class Dasher {
 public:
     Dasher(IReaderSink& sink, const DashPattern& pattern, int* dash) : sink_(sink), pattern_(pattern), dash_(dash) {}
 
-    void Run(const int* points, int count) {
-        Coord from = At(points, 0);
+    // The pattern from the first point to the last, or from the last back to the first.
+    void Run(const int* points, int count, bool backwards) {
+        auto point = [&](int i) { return At(points, backwards ? count - 1 - i : i); };
+        Coord from = point(0);
         Enter(0, from);
         for (int i = 1; i < count; ++i) {
-            const Coord to = At(points, i);
+            const Coord to = point(i);
             const double length = std::hypot(to.x - from.x, to.y - from.y);
             double done = 0.0;
             // Every element that ends on this segment; the period is positive, so each round of
@@ -118,7 +120,7 @@ private:
 
 // Cuts the path into dashes when the pattern is one and the entity has dashes left for it;
 // false when the path is to be drawn solid.
-bool SendDashes(RenderContext& context, int count, const int* points) {
+bool SendDashes(RenderContext& context, int count, const int* points, bool backwards) {
     const DashPattern& pattern = context.dashes;
     if (pattern.count == 0 || count < 2) return false;
     const double length = Length(points, count);
@@ -132,7 +134,7 @@ bool SendDashes(RenderContext& context, int count, const int* points) {
     context.dashesLeft -= charged;
     context.passDashesLeft -= charged;
     if (context.depth > 0) context.blockWork += charged;
-    Dasher(*context.sink, pattern, dash).Run(points, count);
+    Dasher(*context.sink, pattern, dash).Run(points, count, backwards);
     return true;
 }
 
@@ -165,13 +167,13 @@ DashPattern MakeDashPattern(const LinetypeRecord* linetype, double scale) {
     return pattern;
 }
 
-void SendPath(RenderContext& context, int count, const int* points) {
-    if (!SendDashes(context, count, points)) context.sink->DrawPolyline(count, points);
+void SendPath(RenderContext& context, int count, const int* points, bool backwards) {
+    if (!SendDashes(context, count, points, backwards)) context.sink->DrawPolyline(count, points);
 }
 
 void SendSegment(RenderContext& context, HostPoint start, HostPoint end) {
     const int points[4] = {start.x, start.y, end.x, end.y};
-    if (!SendDashes(context, 2, points)) context.sink->DrawLine(start.x, start.y, end.x, end.y);
+    if (!SendDashes(context, 2, points, false)) context.sink->DrawLine(start.x, start.y, end.x, end.y);
 }
 
 }  // namespace dozevuv

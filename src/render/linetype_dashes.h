@@ -35,8 +35,8 @@ int64_t PassDashLimit(uint64_t sourceSize);
 
 // One DrawPolyline of the points, or the dashes of context.dashes along them: each dash one
 // DrawLine when straight, one DrawPolyline when it turns at a point of the path, each dot a
-// DrawLine one host unit long.
-void SendPath(RenderContext& context, int count, const int* points);
+// DrawLine one host unit long. Backwards, the pattern starts at the last point.
+void SendPath(RenderContext& context, int count, const int* points, bool backwards = false);
 // One DrawLine, or the dashes of context.dashes along it.
 void SendSegment(RenderContext& context, HostPoint start, HostPoint end);
 

@@ -73,11 +73,13 @@ double BandWidth(double width) { return std::isfinite(width) && width > 0.0 ? wi
 template <typename VertexAt>
 class ShapedPolyline {
 public:
-    ShapedPolyline(RenderContext& context, uint32_t count, uint16_t flags, const VertexAt& at, const BlockTransform& t)
+    ShapedPolyline(RenderContext& context, uint32_t count, uint16_t flags, bool reversed, const VertexAt& at,
+                   const BlockTransform& t)
         : context_(context),
           count_(count),
           segments_((flags & kClosed) != 0 ? count : count - 1),
           restartPattern_((flags & kContinuousPattern) == 0),
+          reversed_(reversed),
           at_(at),
           t_(t),
           mapper_(t, context.unitFactor),
@@ -150,7 +152,9 @@ private:
                                          curve.centreY + curve.radius * std::sin(angle)));
             }
             PutHostPoint(points, sent++, mapper_.Map(to.x, to.y));
-            if (perSegment) SendPath(context_, static_cast<int>(sent - segmentStart), points + 2 * segmentStart);
+            if (perSegment) {
+                SendPath(context_, static_cast<int>(sent - segmentStart), points + 2 * segmentStart, reversed_);
+            }
         }
         IReaderSink& sink = *context_.sink;
         if (width != 0.0) {
@@ -158,7 +162,7 @@ private:
             sink.DrawPolyline(static_cast<int>(sent), points);
             sink.SetLineWidth(0);
         } else if (dashed) {
-            if (!perSegment) SendPath(context_, static_cast<int>(sent), points);
+            if (!perSegment) SendPath(context_, static_cast<int>(sent), points, reversed_);
         } else {
             sink.DrawPolyline(static_cast<int>(sent), points);
         }
@@ -212,6 +216,7 @@ private:
     uint32_t count_;
     uint32_t segments_;
     bool restartPattern_;
+    bool reversed_;  // drawn from the file's last vertex: the pattern starts at the far end
     const VertexAt& at_;
     const BlockTransform& t_;
     PointMapper mapper_;
@@ -259,9 +264,9 @@ auto ShapedAt(const ShapedVertex* vertices) {
 }
 
 template <typename VertexAt>
-void DrawShaped(RenderContext& context, uint32_t count, uint16_t flags, double constantWidth, const VertexAt& at,
-                const BlockTransform& t) {
-    ShapedPolyline<VertexAt>(context, count, flags, at, t).Draw(constantWidth);
+void DrawShaped(RenderContext& context, uint32_t count, uint16_t flags, bool reversed, double constantWidth,
+                const VertexAt& at, const BlockTransform& t) {
+    ShapedPolyline<VertexAt>(context, count, flags, reversed, at, t).Draw(constantWidth);
 }
 
 }  // namespace
@@ -282,13 +287,15 @@ void DrawFullPolylineEntity(RenderContext& context, const PolylineBody& polyline
         DrawPolylineEntity(context, polyline, t);
         return;
     }
-    DrawShaped(context, count, polyline.flags, 0.0, ShapedAt(polyline.Vertices(), count), t);
+    // Drawn from the last vertex, its linetype pattern starts from the far end of the path.
+    DrawShaped(context, count, polyline.flags, true, 0.0, ShapedAt(polyline.Vertices(), count), t);
 }
 
 void DrawFullLwPolylineEntity(RenderContext& context, const LwPolylineBody& polyline, const BlockTransform& t) {
     const uint32_t count = ShapedCount(polyline);
     if (count != 0) {
-        DrawShaped(context, count, polyline.flags, polyline.constantWidth, ShapedAt(polyline.ShapedVertices()), t);
+        DrawShaped(context, count, polyline.flags, false, polyline.constantWidth, ShapedAt(polyline.ShapedVertices()),
+                   t);
         return;
     }
     const PlanarVertex* planar = polyline.Vertices();
@@ -299,7 +306,7 @@ void DrawFullLwPolylineEntity(RenderContext& context, const LwPolylineBody& poly
     }
     // Plain vertices are drawn as shaped ones only to be dashed segment by segment.
     const auto at = [planar](uint32_t i) { return ShapedVertex{planar[i].x, planar[i].y, 0.0, 0.0, 0.0}; };
-    DrawShaped(context, plainCount, polyline.flags, polyline.constantWidth, at, t);
+    DrawShaped(context, plainCount, polyline.flags, false, polyline.constantWidth, at, t);
 }
 
 bool FullPolylineHasWidth(const PolylineBody& polyline) {
