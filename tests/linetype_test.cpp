@@ -82,16 +82,33 @@ std::vector<XY> PointsOf(const std::string& call) {
     return points;
 }
 
-// The stretches [from, to] of a path of this length that a pattern starting at the path's start
-// covers with dashes (dots are stretches of no length), the last one cut at the end.
+// The stretches [from, to] of a path of this length that a pattern covers with dashes (dots are
+// stretches of no length). A pattern that begins with a dash is centred so that the path starts
+// and ends with one: n whole patterns and one more dash fit, and what is left over goes half to
+// the front and half to the back, lengthening the first and the last dash; with no whole
+// pattern before the last dash, that dash is the whole path.
 std::vector<std::pair<double, double>> Stretches(double length, const std::vector<double>& elements) {
+    double period = 0.0;
+    for (double e : elements) period += std::fabs(e);
     std::vector<std::pair<double, double>> out;
-    double at = 0.0;
-    for (std::size_t i = 0; at < length; i = (i + 1) % elements.size()) {
-        const double size = std::fabs(elements[i]);
-        if (elements[i] >= 0.0) out.emplace_back(at, std::fmin(at + size, length));
-        at += size;
+    if (!(elements[0] > 0.0)) {
+        double at = 0.0;
+        for (std::size_t i = 0; at < length; i = (i + 1) % elements.size()) {
+            if (elements[i] >= 0.0) out.emplace_back(at, std::fmin(at + std::fabs(elements[i]), length));
+            at += std::fabs(elements[i]);
+        }
+        return out;
     }
+    const double n = std::floor((length - elements[0]) / period);
+    const double half = (length - elements[0] - n * period) / 2;
+    for (int k = 0; k < n; ++k) {
+        double at = half + k * period;
+        for (double e : elements) {
+            if (e >= 0.0) out.emplace_back(out.empty() ? 0.0 : at, at + e);
+            at += std::fabs(e);
+        }
+    }
+    out.emplace_back(out.empty() ? 0.0 : half + n * period, length);
     return out;
 }
 
@@ -451,10 +468,12 @@ TEST_F(LinetypeTest, DashedCirclesAndArcsLieOnTheCurve) {
                     drawn += std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
                 }
             }
-            // The dashes cover two thirds of the curve, less what the last pattern cuts off.
+            // The dashes cover about two thirds of the curve. They are laid along its chords,
+            // which are up to 0.7 % shorter than the arc at this tolerance, and what the chords'
+            // length leaves over lengthens the end dashes: within 2.5 %, less than one dash.
             double dashLength = 0.0;
             for (const auto& [from, to] : Stretches(5 * curve.sweep, {1.0, -0.5})) dashLength += to - from;
-            EXPECT_NEAR(drawn, dashLength * scale * kHostUnitsPerMm, 0.01 * dashLength * scale * kHostUnitsPerMm);
+            EXPECT_NEAR(drawn, dashLength * scale * kHostUnitsPerMm, 0.025 * dashLength * scale * kHostUnitsPerMm);
         }
     }
 }

@@ -41,16 +41,25 @@ double DashesNeeded(const DashPattern& pattern, double length) {
     return (std::floor(length / pattern.period) + 1.0) * marks;
 }
 
-// Walks a path element by element, collecting the points of the dash it is in.
+// Walks a path element by element, collecting the points of the dash it is in. A pattern that
+// begins with a dash is centred as CAD programs lay it, so that the path starts and ends with a
+// dash: whole patterns and one dash more fit, and what is left over lengthens the first and
+// the last dash by half each.
 class Dasher {
 public:
-    Dasher(IReaderSink& sink, const DashPattern& pattern, int* dash) : sink_(sink), pattern_(pattern), dash_(dash) {}
+    Dasher(IReaderSink& sink, const DashPattern& pattern, int* dash, double length)
+        : sink_(sink), pattern_(pattern), dash_(dash), length_(length), centred_(pattern.elements[0] > 0.0) {}
 
     // The pattern from the first point to the last, or from the last back to the first.
     void Run(const int* points, int count, bool backwards) {
         auto point = [&](int i) { return At(points, backwards ? count - 1 - i : i); };
         Coord from = point(0);
-        Enter(0, from);
+        Enter(0, from, 0.0);
+        if (centred_) {
+            const double first = pattern_.elements[0];
+            left_ = std::max(left_, first + std::fmod(length_ - first, pattern_.period) / 2.0);
+        }
+        double travelled = 0.0;
         for (int i = 1; i < count; ++i) {
             const Coord to = point(i);
             const double length = std::hypot(to.x - from.x, to.y - from.y);
@@ -65,11 +74,12 @@ public:
                     Add(p);
                     SendDash();
                 }
-                Enter((index_ + 1) % pattern_.count, p);
+                Enter((index_ + 1) % pattern_.count, p, travelled + done);
             }
             left_ -= length - done;
             // A dash begun on the segment's end has that point already.
             if (inDash_ && done < length) Add(to);
+            travelled += length;
             from = to;
         }
         if (inDash_) SendDash();
@@ -78,10 +88,16 @@ public:
 private:
     static int Round(double v) { return static_cast<int>(std::lround(v)); }
 
-    void Enter(int index, Coord p) {
+    // Enters element index at p, at distance from the path's start.
+    void Enter(int index, Coord p, double distance) {
         index_ = index;
         const double element = pattern_.elements[index];
         left_ = std::fabs(element);
+        // The first dash with no room for a whole pattern and a dash after it is the last: it
+        // reaches the end (a share of the period's rounding is not room).
+        if (centred_ && index == 0 && distance + pattern_.period + element > length_ + pattern_.period * 1e-9) {
+            left_ = std::max(left_, length_ - distance);
+        }
         inDash_ = element > 0.0;
         dashCount_ = 0;
         if (inDash_) Add(p);
@@ -112,6 +128,8 @@ private:
     IReaderSink& sink_;
     const DashPattern& pattern_;
     int* dash_;
+    double length_;  // of the whole path, in host units
+    bool centred_;
     int index_ = 0;
     double left_ = 0.0;  // of the current element, in host units
     bool inDash_ = false;
@@ -134,7 +152,7 @@ bool SendDashes(RenderContext& context, int count, const int* points, bool backw
     context.dashesLeft -= charged;
     context.passDashesLeft -= charged;
     if (context.depth > 0) context.blockWork += charged;
-    Dasher(*context.sink, pattern, dash).Run(points, count, backwards);
+    Dasher(*context.sink, pattern, dash, length).Run(points, count, backwards);
     return true;
 }
 

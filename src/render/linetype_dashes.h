@@ -1,6 +1,7 @@
 // Linetypes in full drawing mode: the dash pattern an entity is drawn with, and the paths of
 // host points cut into its dashes. Positive elements are dashes, negative ones gaps and zeros
-// dots; the pattern starts afresh at the start of every path. A path shorter than one pattern,
+// dots; the pattern starts afresh on every path, laid so that a path starts and ends with a
+// dash when the pattern begins with one. A path shorter than one pattern,
 // or one that would take its entity past limits::kMaxEntityDashes or the pass past its budget,
 // is drawn solid, as CAD programs draw a line too short to hold its pattern.
 #ifndef DOZEVUV_RENDER_LINETYPE_DASHES_H
