@@ -86,6 +86,9 @@ public:
     }
 
 private:
+    // Dash ends lie between two host points of the path, already truncated from the drawing,
+    // so the nearest integer is always in range; truncating them once more would pull every
+    // dash towards the origin.
     static int Round(double v) { return static_cast<int>(std::lround(v)); }
 
     // Enters element index at p, at distance from the path's start.
