@@ -39,7 +39,7 @@ inline constexpr int64_t kMaxEntityDashes = int64_t{1} << 16;
 // past the budget every path is drawn solid. It follows the file: kPassDashesPerSourceByte for
 // every byte read, never less than kMinPassDashes; real drawings need a few hundredths of a
 // dash per byte.
-inline constexpr int64_t kMinPassDashes = int64_t{1} << 24;
+inline constexpr int64_t kMinPassDashes = int64_t{1} << 22;
 inline constexpr int64_t kPassDashesPerSourceByte = 4;
 
 // Degree of a SPLINE that full drawing mode evaluates; a higher one draws its control polygon.
