@@ -12,7 +12,7 @@
 #include "base/limits.h"
 #include "call_numbers.h"
 #include "dozevuv/dozevuv.h"
-#include "recording_sink.h"
+#include "hostile_reads.h"
 #include "temp_file.h"
 
 namespace dozevuv {
@@ -21,7 +21,6 @@ namespace {
 using test::CallNumbers;
 using test::Dxf;
 using test::Number;
-using test::RecordingSink;
 using test::Section;
 using test::TempFile;
 
@@ -56,14 +55,11 @@ std::string Tables(const std::string& extraLinetypes = {}) {
 // Every host call of a read of text in the mode, in millimetres, without colours and progress.
 std::vector<std::string> Geometry(const std::string& text, int mode = QV_DRAW_FULL) {
     TempFile file(text + Dxf({"0", "EOF"}));
-    RecordingSink sink;
-    ReaderContext* context = nullptr;
     EXPECT_EQ(qvSetDrawingMode(nullptr, mode), QV_OK);
-    EXPECT_EQ(qvInitReader(&context, &sink), QV_OK);
-    EXPECT_EQ(qvReadFile(context, file.c_str()), QV_OK);
-    EXPECT_EQ(qvTerminateReader(context), QV_OK);
+    const test::ReadResult read = test::ReadThroughExports(file.path());
+    EXPECT_EQ(read.result, QV_OK);
     std::vector<std::string> out;
-    for (const std::string& call : sink.calls) {
+    for (const std::string& call : read.calls) {
         if (call.rfind("SetColor", 0) != 0 && call.rfind("SetProgress", 0) != 0) out.push_back(call);
     }
     return out;
