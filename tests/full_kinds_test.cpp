@@ -659,7 +659,7 @@ TEST_F(FullKindsTest, PolyfaceMeshDrawsTheVisibleEdgesOfItsFaces) {
         std::vector<Segment> drawn;
         for (const std::string& call : Geometry(Placed(p, mesh))) {
             ASSERT_EQ(call.rfind("DrawLine ", 0), 0u) << call;
-            const std::vector<double> n = Numbers(call);
+            const std::vector<double> n = CallNumbers(call);
             drawn.push_back(SegmentOf(n[0], n[1], n[2], n[3]));
         }
         // Host points are truncated, the expected ones rounded: compare within one unit.
@@ -703,7 +703,7 @@ TEST_F(FullKindsTest, HostileMeshesAreBounded) {
         for (const std::string& call : calls) {
             polylines += call.rfind("DrawPolyline 3 ", 0) == 0 || call.rfind("DrawPolyline 2 ", 0) == 0 ? 1 : 0;
             lines += call.rfind("DrawLine ", 0) == 0 ? 1 : 0;
-            for (double n : Numbers(call)) {
+            for (double n : CallNumbers(call)) {
                 EXPECT_GE(n, -2147483648.0) << call;
                 EXPECT_LE(n, 2147483647.0) << call;
             }
