@@ -274,6 +274,31 @@ TEST(HeaderReaderTest, DefaultLineweight) {
     }
 }
 
+// The file version and code page, the two facts the text of a drawing is decoded by.
+TEST(HeaderReaderTest, VersionAndCodePage) {
+    struct Case {
+        const char* name;
+        std::string header;
+        int32_t version;
+        int32_t codePage;
+    };
+    const Case cases[] = {
+        {"not set", Dxf({"9", "$DIMASZ", "40", "2"}), 0, 0},
+        {"both set", Dxf({"9", "$ACADVER", "1", "AC1027", "9", "$DWGCODEPAGE", "3", "ANSI_1251"}), 1027, 1251},
+        {"dos page, lower case", Dxf({"9", "$ACADVER", "1", "ac1012", "9", "$DWGCODEPAGE", "3", "dos932"}), 1012, 932},
+        {"named page", Dxf({"9", "$DWGCODEPAGE", "3", "ASCII", "9", "$ACADVER", "1", "AC1009"}), 1009, 0},
+        {"old version name", Dxf({"9", "$ACADVER", "1", "AC2.10"}), 0, 0},
+        {"trailing text", Dxf({"9", "$ACADVER", "1", "AC1015x", "9", "$DWGCODEPAGE", "3", "ANSI_1252 "}), 0, 0},
+        {"too many digits", Dxf({"9", "$ACADVER", "1", "AC99999", "9", "$DWGCODEPAGE", "3", "ANSI_"}), 0, 0},
+    };
+    for (const Case& c : cases) {
+        DatabaseHandle database = Parse(Section("HEADER", c.header) + Section("ENTITIES", Line(1)) + kEof);
+        EXPECT_EQ(database->fileVersion, c.version) << c.name;
+        EXPECT_EQ(database->codePage, c.codePage) << c.name;
+        EXPECT_EQ(database->modelSpace.count, 1u) << c.name;
+    }
+}
+
 TEST(HeaderReaderTest, EndsAtEndsecOrTheEndOfTheFile) {
     // An ENDSEC with a code other than 0 ends the header as well, reporting progress.
     TempFile file(Dxf({"0", "SECTION", "2", "HEADER", "9", "$DIMASZ", "40", "3", "9", "ENDSEC"}) +

@@ -91,20 +91,28 @@ public:
     uint32_t GetGlyphOutline(uint8_t ch, GlyphMetrics& metrics, uint32_t bufferSize, void* buffer) override {
         queries.push_back({ch, bufferSize});
         const auto found = entries.find(ch);
-        if (found == entries.end()) return kGdiError;
-        const Entry& entry = found->second;
-        if (entry.fails) {
+        return Answer(found == entries.end() ? nullptr : &found->second, metrics, bufferSize, buffer);
+    }
+    // The wide query answers from its own entries, so a test tells which query was asked.
+    uint32_t GetGlyphOutlineW(char32_t codePoint, GlyphMetrics& metrics, uint32_t bufferSize, void* buffer) override {
+        wideQueries.push_back({codePoint, bufferSize});
+        const auto found = wideEntries.find(codePoint);
+        return Answer(found == wideEntries.end() ? nullptr : &found->second, metrics, bufferSize, buffer);
+    }
+    static uint32_t Answer(const Entry* entry, GlyphMetrics& metrics, uint32_t bufferSize, void* buffer) {
+        if (entry == nullptr) return kGdiError;
+        if (entry->fails) {
             metrics.gmCellIncX = 999;  // what a failed query might leave behind
             return kGdiError;
         }
         metrics = GlyphMetrics{};
-        metrics.gmCellIncX = entry.advance;
-        metrics.gmptGlyphOriginY = entry.top;
-        const auto size = static_cast<uint32_t>(entry.outline.size());
+        metrics.gmCellIncX = entry->advance;
+        metrics.gmptGlyphOriginY = entry->top;
+        const auto size = static_cast<uint32_t>(entry->outline.size());
         if (bufferSize == 0) return size;
         if (bufferSize < size) return kGdiError;
-        std::memcpy(buffer, entry.outline.data(), size);
-        return entry.shortData ? size - 1 : size;
+        std::memcpy(buffer, entry->outline.data(), size);
+        return entry->shortData ? size - 1 : size;
     }
     uint32_t GetFontTable(uint32_t tag, uint32_t offset, uint32_t bufferSize, void* buffer) override {
         const auto found = tables.find(tag);
@@ -119,6 +127,8 @@ public:
     std::map<uint8_t, Entry> entries;
     std::map<uint32_t, std::vector<uint8_t>> tables;
     std::vector<std::pair<uint8_t, uint32_t>> queries;
+    std::map<char32_t, Entry> wideEntries;
+    std::vector<std::pair<char32_t, uint32_t>> wideQueries;
 };
 
 // One triangle in glyph units, (0, 0) (100, 0) (0, 100), so its placement is easy to read.
@@ -526,6 +536,43 @@ TEST(CapHeightOfEm, FromTheOs2TableElseFromTheOutlineOfH) {
         if (c.topOfH != 0) font.entries['H'].top = c.topOfH;
         EXPECT_DOUBLE_EQ(CapHeightOfEm(font), c.expected) << c.what;
     }
+}
+
+// Code points go to the face's wide query, never the byte query, and draw as the bytes do: the
+// pen follows the advances, and the advance of the whole string comes back in drawing units.
+TEST_F(DrawStringTest, CodePointsUseTheWideQuery) {
+    font.wideEntries[0x0416] = {Triangle(), 800};
+    font.wideEntries['A'] = {Triangle(), 600};
+    CapturingOutliner outliner;
+    GlyphOutlineCache cache(font);
+    const std::u32string text = U"\u0416A\u0416\U0001F600";
+    const double advance = outliner.DrawString(cache, text.data(), text.size(), 500.0);
+    EXPECT_DOUBLE_EQ(advance, (800 + 600 + 800) * 0.5);
+    EXPECT_TRUE(font.queries.empty());
+    const auto size = static_cast<uint32_t>(Triangle().size());
+    const std::vector<std::pair<char32_t, uint32_t>> expected = {
+        {0x0416, 0}, {0x0416, size}, {'A', 0}, {'A', size}, {0x1F600, 0}};
+    EXPECT_EQ(font.wideQueries, expected);
+    ASSERT_EQ(outliner.glyphs.size(), 3u);
+    EXPECT_DOUBLE_EQ(outliner.glyphs[1].points[0] - outliner.glyphs[0].points[0], 800 * 0.5);
+    EXPECT_DOUBLE_EQ(outliner.glyphs[2].points[0] - outliner.glyphs[0].points[0], 1400 * 0.5);
+}
+
+// The code point glyphs a cache keeps are bounded: the query past the limit lets the kept ones
+// go, so the first is asked of the face again, and the cache holds the limit at most.
+TEST(GlyphLimits, CodePointGlyphsKeptAreBounded) {
+    FakeFont font;
+    GlyphOutlineCache cache(font);
+    const auto count = static_cast<char32_t>(limits::kMaxCodePointGlyphs);
+    for (char32_t code = 0; code < count; ++code) cache.QueryCodePoint(0x4E00 + code);
+    EXPECT_EQ(cache.CodePointGlyphCount(), limits::kMaxCodePointGlyphs);
+    cache.QueryCodePoint(0x4E00);
+    EXPECT_EQ(font.wideQueries.size(), limits::kMaxCodePointGlyphs) << "a kept glyph is not asked again";
+    cache.QueryCodePoint(0x4E00 + count);
+    EXPECT_EQ(cache.CodePointGlyphCount(), 1u);
+    cache.QueryCodePoint(0x4E00);
+    EXPECT_EQ(font.wideQueries.size(), limits::kMaxCodePointGlyphs + 2);
+    EXPECT_EQ(font.wideQueries.back().first, char32_t{0x4E00});
 }
 
 }  // namespace

@@ -59,6 +59,11 @@ inline constexpr int kMaxSubdivisionDepth = 12;
 // Points of one TrueType glyph after flattening; an outline that needs more is cut off there.
 inline constexpr std::size_t kMaxGlyphPoints = std::size_t{1} << 20;
 
+// Glyphs of distinct code points a read keeps outlined (full drawing mode); past it the kept
+// ones are let go and queried again when used, so a drawing of every character of a large
+// face holds no more than these at a time.
+inline constexpr std::size_t kMaxCodePointGlyphs = 4096;
+
 // Work the render pass may spend below model space in one read: each entity drawn from a block
 // costs 1 plus its vertices, or plus kBlockGlyphWork per character of a text. Fanned-out
 // references in a small file would otherwise ask for the product of their fan-outs; past the

@@ -41,6 +41,8 @@ struct DrawingDatabase {
     int32_t pointMode;          // $PDMODE: the figure of a POINT (0 to 4) plus 32 a circle, 64 a square
     double pointSize;           // $PDSIZE: > 0 absolute, 0 5 % of the drawing height, < 0 -$PDSIZE % of it
     int32_t defaultLineweight;  // $LWDEFAULT: what lineweight DEFAULT is, a standard lineweight
+    int32_t fileVersion;        // $ACADVER: the number after "AC" (1021 for AC1021, UTF-8 text from there on); 0 unknown
+    int32_t codePage;           // $DWGCODEPAGE: the number of ANSI_1251, DOS932 and the like; 0 unknown
     uint64_t sourceSize;        // bytes of the file read into it; bounds the work of drawing it
     VertexPool vertices;        // the vertex arrays of every store's records
     // Set while other threads read the four tables: AddTableRecord refuses every record then,

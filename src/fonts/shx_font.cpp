@@ -2,6 +2,7 @@
 // offset is below the file size, and every read of the walk stays inside fileBytes.
 #include "fonts/shx_font.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -64,7 +65,8 @@ void IndexUnifont(ShxFontData& font) {
     const std::size_t metrics = view.SkipName(kUnifontInfoOffset);
     font.fontHeight = view.U8(metrics) + view.U8(metrics + 1);
 
-    std::size_t entry = kUnifontInfoOffset + view.U16(kUnifontInfoLengthOffset);
+    const std::size_t first = kUnifontInfoOffset + view.U16(kUnifontInfoLengthOffset);
+    std::size_t entry = first;
     for (int k = 0; k < kMaxUnifontEntries && entry < fileSize; ++k) {
         const uint16_t number = view.U16(entry);
         if (number >= 256) break;
@@ -72,6 +74,22 @@ void IndexUnifont(ShxFontData& font) {
         if (commands < fileSize) font.shapeOffsets[number] = static_cast<uint32_t>(commands);
         entry += 4 + view.U16(entry + 2);
     }
+
+    // The whole file for the code points above 255 (full drawing mode draws them); every entry
+    // is at least 4 bytes long, so the walk ends at the end of the file.
+    for (entry = first; entry + 4 <= fileSize; entry += 4 + view.U16(entry + 2)) {
+        const uint16_t number = view.U16(entry);
+        const std::size_t commands = entry + 5;
+        if (number >= 256 && commands < fileSize) {
+            font.wideShapes.push_back(WideShape{number, static_cast<uint32_t>(commands)});
+        }
+    }
+    std::stable_sort(font.wideShapes.begin(), font.wideShapes.end(),
+                     [](const WideShape& a, const WideShape& b) { return a.code < b.code; });
+    const auto end = std::unique(font.wideShapes.begin(), font.wideShapes.end(),
+                                 [](const WideShape& a, const WideShape& b) { return a.code == b.code; });
+    font.wideShapes.erase(end, font.wideShapes.end());
+    font.wideShapes.shrink_to_fit();
 }
 
 // Code a shape-font shape number is filed at; -1 when it is not indexed. The special symbols
@@ -148,11 +166,25 @@ std::shared_ptr<const ShxFontData> ReadShxFontData(const char* path) {
     if (fileSize != 0) std::fread(font->fileBytes.data(), 1, fileSize, file.get());
 
     if (HasUnifontSignature(font->fileBytes, fileSize)) {
-        IndexUnifont(*font);
+        font->unifont = true;
+        try {
+            IndexUnifont(*font);
+        } catch (const std::bad_alloc&) {
+            // Without its wide shapes the font still draws the codes below 256.
+            font->wideShapes.clear();
+        }
     } else {
         IndexShapeFont(*font);
     }
     return font;
+}
+
+uint32_t ShxFontData::ShapeOffset(char32_t code) const {
+    if (code < shapeOffsets.size()) return shapeOffsets[code];
+    if (!unifont) return kNoShape;
+    const auto found = std::lower_bound(wideShapes.begin(), wideShapes.end(), code,
+                                        [](const WideShape& shape, char32_t wanted) { return shape.code < wanted; });
+    return found != wideShapes.end() && found->code == code ? found->offset : kNoShape;
 }
 
 ShxFont::ShxFont() { fontPath_[0] = '\0'; }

@@ -70,6 +70,9 @@ public:
         : out_(out), font_(font), height_(height), width_(widthFactor) {}
 
     void DrawCode(int code);
+    // The shape at offset, a first command byte the index gave.
+    void DrawShape(uint32_t offset);
+    double X() const { return x_; }
     void ToggleOverline() { overline_ = !overline_; }
     void ToggleUnderline() { underline_ = !underline_; }
 
@@ -101,7 +104,10 @@ void ShapeRun::DrawCode(int code) {
     uint32_t offset = font_.shapeOffsets[code];
     if (offset == kNoShape) offset = font_.shapeOffsets[kMissingShapeCode];
     if (offset == kNoShape) return;
+    DrawShape(offset);
+}
 
+void ShapeRun::DrawShape(uint32_t offset) {
     scale_ = height_ / font_.fontHeight;
     penDown_ = true;
     skipNext_ = false;
@@ -274,6 +280,16 @@ void ShxFont::RotateVector(double vector[2], double t) {
     const double y = vector[1];
     vector[0] = x * c - y * s;
     vector[1] = x * s + y * c;
+}
+
+double ShxFont::DrawCodes(const char32_t* codes, std::size_t count, double height, double widthFactor) {
+    if (!fontData_ || codes == nullptr || fontData_->fontHeight == 0) return 0.0;
+    ShapeRun run(*this, *fontData_, height, widthFactor);
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint32_t offset = fontData_->ShapeOffset(codes[i]);
+        if (offset != kNoShape) run.DrawShape(offset);
+    }
+    return run.X();
 }
 
 void ShxFont::DrawString(const char* text, double height, double widthFactor) {

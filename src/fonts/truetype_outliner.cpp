@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 namespace dozevuv {
 
@@ -69,15 +70,14 @@ double CapHeightOfEm(GlyphFont& font) {
     return static_cast<double>(metrics.gmptGlyphOriginY) / kEmUnits;
 }
 
-GlyphOutlineCache::Glyph& GlyphOutlineCache::Query(uint8_t ch) {
-    Glyph& glyph = glyphs_[ch];
-    if (glyph.state != Glyph::kUnqueried) return glyph;
+template <typename Ask>
+void GlyphOutlineCache::Fill(Glyph& glyph, Ask ask) {
     glyph.records.clear();
     glyph.metrics = GlyphMetrics{};
-    const uint32_t size = font_.GetGlyphOutline(ch, glyph.metrics, 0, nullptr);
+    const uint32_t size = ask(glyph.metrics, 0, nullptr);
     if (size == kGdiError) {
         glyph.state = Glyph::kMissing;
-        return glyph;
+        return;
     }
     if (size != 0) {
         try {
@@ -85,14 +85,35 @@ GlyphOutlineCache::Glyph& GlyphOutlineCache::Query(uint8_t ch) {
         } catch (const std::bad_alloc&) {
             // Drawn as a glyph without an outline this time; asked again at its next use.
             glyph.records.clear();
-            return glyph;
+            return;
         }
-        if (font_.GetGlyphOutline(ch, glyph.metrics, size, glyph.records.data()) != size) {
+        if (ask(glyph.metrics, size, glyph.records.data()) != size) {
             glyph.state = Glyph::kUnreadable;
-            return glyph;
+            return;
         }
     }
     glyph.state = Glyph::kOutlined;
+}
+
+GlyphOutlineCache::Glyph& GlyphOutlineCache::Query(uint8_t ch) {
+    Glyph& glyph = glyphs_[ch];
+    if (glyph.state != Glyph::kUnqueried) return glyph;
+    Fill(glyph, [this, ch](GlyphMetrics& metrics, uint32_t bufferSize, void* buffer) {
+        return font_.GetGlyphOutline(ch, metrics, bufferSize, buffer);
+    });
+    return glyph;
+}
+
+GlyphOutlineCache::Glyph& GlyphOutlineCache::QueryCodePoint(char32_t codePoint) {
+    const auto found = codePointGlyphs_.find(codePoint);
+    if (found != codePointGlyphs_.end() && found->second.state != Glyph::kUnqueried) return found->second;
+    if (found == codePointGlyphs_.end() && codePointGlyphs_.size() >= limits::kMaxCodePointGlyphs) {
+        codePointGlyphs_.clear();
+    }
+    Glyph& glyph = codePointGlyphs_[codePoint];
+    Fill(glyph, [this, codePoint](GlyphMetrics& metrics, uint32_t bufferSize, void* buffer) {
+        return font_.GetGlyphOutlineW(codePoint, metrics, bufferSize, buffer);
+    });
     return glyph;
 }
 
@@ -155,16 +176,26 @@ void TrueTypeOutliner::DrawString(GlyphFont& font, const char* text, double heig
 void TrueTypeOutliner::DrawString(GlyphOutlineCache& glyphs, const char* text, double height) {
     if (text == nullptr) return;
     outlineScale_ = std::fabs(height * 0.001);
+    DrawCharacters(glyphs, reinterpret_cast<const unsigned char*>(text), std::strlen(text));
+}
 
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+double TrueTypeOutliner::DrawString(GlyphOutlineCache& glyphs, const char32_t* text, std::size_t length,
+                                    double height) {
+    if (text == nullptr) return 0.0;
+    outlineScale_ = std::fabs(height * 0.001);
+    return static_cast<double>(DrawCharacters(glyphs, text, length)) * outlineScale_;
+}
+
+template <typename Char>
+int64_t TrueTypeOutliner::DrawCharacters(GlyphOutlineCache& glyphs, const Char* text, std::size_t length) {
     int64_t penX = 0;
     int64_t penY = 0;
-    for (const unsigned char* at = bytes; *at != 0; ++at) {
-        if (*at == kLineFeed) penY += kEmUnits;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (text[i] == kLineFeed) penY += kEmUnits;
     }
 
-    for (const unsigned char* at = bytes; *at != 0; ++at) {
-        const uint8_t ch = *at;
+    for (std::size_t i = 0; i < length; ++i) {
+        const Char ch = text[i];
         if (ch == kLineFeed) {
             penY -= kEmUnits;
             continue;
@@ -173,7 +204,8 @@ void TrueTypeOutliner::DrawString(GlyphOutlineCache& glyphs, const char* text, d
             penX = 0;
             continue;
         }
-        GlyphOutlineCache::Glyph& glyph = glyphs.Query(ch);
+        GlyphOutlineCache::Glyph& glyph = std::is_same_v<Char, char32_t> ? glyphs.QueryCodePoint(ch)
+                                                                          : glyphs.Query(static_cast<uint8_t>(ch));
         // The metrics of a failed query are not trusted: such a character takes no room.
         if (glyph.state == GlyphOutlineCache::Glyph::kMissing) continue;
         if (glyph.state == GlyphOutlineCache::Glyph::kUnreadable) break;
@@ -192,6 +224,7 @@ void TrueTypeOutliner::DrawString(GlyphOutlineCache& glyphs, const char* text, d
         }
         penX += glyph.metrics.gmCellIncX;
     }
+    return penX;
 }
 
 void TrueTypeOutliner::ParseGlyphOutline(const uint8_t* buffer, uint32_t size, int64_t penX, int64_t penY) {

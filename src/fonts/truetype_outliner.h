@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "base/limits.h"
@@ -22,8 +23,8 @@ int32_t FixedIntegerPart(Fixed value);
 // (version 2 and later), else the top of the outline of "H"; 0 when it gives neither.
 double CapHeightOfEm(GlyphFont& font);
 
-// The glyphs a face has delivered, per character byte: the native records and metrics of its
-// queries, and the contours last flattened from them. Each glyph is queried on its first use
+// The glyphs a face has delivered, per character byte or code point: the native records and
+// metrics of its queries, and the contours last flattened from them. Each glyph is queried on its first use
 // and kept for the life of the cache; the face is the caller's. One cache serves one thread.
 class GlyphOutlineCache {
 public:
@@ -45,10 +46,20 @@ public:
     explicit GlyphOutlineCache(GlyphFont& font) : font_(font) {}
     // The glyph of ch, queried from the face (size, then data) on its first use.
     Glyph& Query(uint8_t ch);
+    // The same for a code point, through the face's wide query; at most
+    // limits::kMaxCodePointGlyphs are kept, and a query past that lets all the others go, so a
+    // reference stays valid only until the next query.
+    Glyph& QueryCodePoint(char32_t codePoint);
+    std::size_t CodePointGlyphCount() const { return codePointGlyphs_.size(); }
 
 private:
+    // Fills an unqueried glyph through query(metrics, bufferSize, buffer).
+    template <typename Ask>
+    void Fill(Glyph& glyph, Ask ask);
+
     GlyphFont& font_;
     std::array<Glyph, 256> glyphs_;
+    std::unordered_map<char32_t, Glyph> codePointGlyphs_;
 };
 
 // One flattened glyph as it leaves the outliner: contourCount closed contours of counts[i]
@@ -89,6 +100,9 @@ public:
     // The same with the glyphs a cache holds for its face: each glyph is queried and flattened
     // once, however many strings use it.
     void DrawString(GlyphOutlineCache& glyphs, const char* text, double height);
+    // The code points text[0..length) through the face's wide query; returns the pen's advance
+    // along the last line, in drawing units, where text drawn after them would start.
+    double DrawString(GlyphOutlineCache& glyphs, const char32_t* text, std::size_t length, double height);
 
     // Parses one glyph's native outline and emits it offset by the pen (glyph units). Damaged
     // records end the glyph: what was parsed before them is emitted, nothing is read outside.
@@ -98,6 +112,9 @@ public:
     int FlattenQuadratic(std::vector<int32_t>& out, PointFx a, PointFx b, PointFx c) const;
 
 private:
+    // The loop of both DrawString forms over glyphs queried by character; the pen's end in glyph units.
+    template <typename Char>
+    int64_t DrawCharacters(GlyphOutlineCache& glyphs, const Char* text, std::size_t length);
     // A FIXED point as its raw 32-bit values, the form the midpoint arithmetic works on.
     struct RawPoint {
         int32_t x;

@@ -1,5 +1,5 @@
 // The platform's glyph-outline service: for a font description and a byte of the ANSI code
-// page, the glyph's native outline (polygon headers and curve records, FIXED 16.16, an em of
+// page or a Unicode code point, the glyph's native outline (polygon headers and curve records, FIXED 16.16, an em of
 // 1000 units, y up) and its cell advance, through a size query and a data query.
 #ifndef DOZEVUV_PLATFORM_GLYPH_OUTLINE_H
 #define DOZEVUV_PLATFORM_GLYPH_OUTLINE_H
@@ -63,6 +63,7 @@ inline constexpr uint32_t kTtPolygonType = 24;
 inline constexpr uint16_t kTtPrimLine = 1;
 inline constexpr uint16_t kTtPrimQSpline = 2;
 inline constexpr uint32_t kGdiError = 0xFFFFFFFF;
+inline constexpr char32_t kLastWideQueryCode = 0xFFFF;
 
 struct GlyphMetrics {
     uint32_t gmBlackBoxX;
@@ -81,6 +82,10 @@ public:
     // space). Otherwise writes the outline into buffer and returns its size, or kGdiError
     // when bufferSize is too small. metrics is filled in both cases when the glyph exists.
     virtual uint32_t GetGlyphOutline(uint8_t ch, GlyphMetrics& metrics, uint32_t bufferSize, void* buffer) = 0;
+    // The same for a code point, through the platform's wide-character query. That query takes
+    // one UTF-16 unit, so a code point above kLastWideQueryCode fails on every platform.
+    virtual uint32_t GetGlyphOutlineW(char32_t codePoint, GlyphMetrics& metrics, uint32_t bufferSize,
+                                      void* buffer) = 0;
     // The face's table tag (four letters, the first in the high byte) from offset on: bufferSize
     // 0 returns the bytes there are from offset; otherwise copies at most bufferSize of them and
     // returns how many. kGdiError when the face or the table is missing or offset lies beyond it.

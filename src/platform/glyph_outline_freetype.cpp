@@ -109,13 +109,16 @@ public:
     explicit FreeTypeGlyphFont(const LogFontA& logFont) { Open(logFont); }
 
     uint32_t GetGlyphOutline(uint8_t ch, GlyphMetrics& metrics, uint32_t bufferSize, void* buffer) override {
-        if (!Build(ch)) return kGdiError;
-        metrics = metrics_;
-        const auto size = static_cast<uint32_t>(outline_.size());
-        if (bufferSize == 0) return size;
-        if (buffer == nullptr || bufferSize < size) return kGdiError;
-        if (size != 0) std::memcpy(buffer, outline_.data(), size);
-        return size;
+        if (!face_) return kGdiError;
+        const FT_ULong code = symbolFace_ ? kSymbolPage | ch : static_cast<FT_ULong>(Cp1252ToUnicode(ch));
+        return Answer(ch, code, metrics, bufferSize, buffer);
+    }
+
+    uint32_t GetGlyphOutlineW(char32_t codePoint, GlyphMetrics& metrics, uint32_t bufferSize, void* buffer) override {
+        if (!face_ || codePoint > kLastWideQueryCode) return kGdiError;
+        // A symbol face answers the wide query for its private-use page, as for bytes.
+        const FT_ULong code = symbolFace_ && codePoint < 0x100 ? kSymbolPage | codePoint : codePoint;
+        return Answer(kWideKey | static_cast<int64_t>(codePoint), code, metrics, bufferSize, buffer);
     }
 
     uint32_t GetFontTable(uint32_t tag, uint32_t offset, uint32_t bufferSize, void* buffer) override {
@@ -134,6 +137,19 @@ public:
     bool HasRequestedFace() const override { return face_ != nullptr; }
 
 private:
+    // The key of a code point's outline in builtKey_, apart from every byte's.
+    static constexpr int64_t kWideKey = int64_t{1} << 32;
+
+    uint32_t Answer(int64_t key, FT_ULong code, GlyphMetrics& metrics, uint32_t bufferSize, void* buffer) {
+        if (!Build(key, code)) return kGdiError;
+        metrics = metrics_;
+        const auto size = static_cast<uint32_t>(outline_.size());
+        if (bufferSize == 0) return size;
+        if (buffer == nullptr || bufferSize < size) return kGdiError;
+        if (size != 0) std::memcpy(buffer, outline_.data(), size);
+        return size;
+    }
+
     void Open(const LogFontA& logFont) {
         std::string file;
         int index = 0;
@@ -155,16 +171,14 @@ private:
         face_ = std::move(opened);
     }
 
-    // Lays out the outline of ch in outline_; the size query and the data query that follows
-    // it for the same byte share one load.
-    bool Build(uint8_t ch) {
-        if (!face_) return false;
-        if (ch == builtChar_) return built_;
-        builtChar_ = ch;
+    // Lays out the outline of the character code in outline_; the size query and the data query
+    // that follows it for the same byte or code point (the same key) share one load.
+    bool Build(int64_t key, FT_ULong code) {
+        if (key == builtKey_) return built_;
+        builtKey_ = key;
         built_ = false;
         outline_.clear();
 
-        const FT_ULong code = symbolFace_ ? kSymbolPage | ch : static_cast<FT_ULong>(Cp1252ToUnicode(ch));
         // A code the face lacks gets glyph 0, the face's own default glyph.
         const FT_UInt glyphIndex = FT_Get_Char_Index(face_.get(), code);
         if (FT_Load_Glyph(face_.get(), glyphIndex, kLoadFlags) != 0) return false;
@@ -204,7 +218,7 @@ private:
     LibraryHandle library_;
     FaceHandle face_;  // declared after library_: closed before it
     bool symbolFace_ = false;
-    int builtChar_ = -1;
+    int64_t builtKey_ = -1;
     bool built_ = false;
     GlyphMetrics metrics_{};
     std::vector<uint8_t> outline_;

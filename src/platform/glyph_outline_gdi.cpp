@@ -2,8 +2,10 @@
 // the screen's device context for the life of the object, which then restores the context's
 // previous font and mapping mode, deletes the font and releases the context.
 #include <windows.h>
-// The seam's member of the same name must keep its name here; the ANSI function is called as such.
+// The seam's members of the same names must keep their names here; the ANSI and wide functions
+// are called as such.
 #undef GetGlyphOutline
+#undef GetGlyphOutlineW
 
 #include <cmath>
 #include <cstddef>
@@ -115,15 +117,15 @@ public:
         GLYPHMETRICS native{};
         const DWORD size =
             ::GetGlyphOutlineA(dc_, ch, GGO_NATIVE, &native, bufferSize, bufferSize == 0 ? nullptr : buffer, &matrix_);
-        // A failed query leaves the caller's metrics as they were.
-        if (size == GDI_ERROR) return kGdiError;
-        metrics.gmBlackBoxX = native.gmBlackBoxX;
-        metrics.gmBlackBoxY = native.gmBlackBoxY;
-        metrics.gmptGlyphOriginX = native.gmptGlyphOrigin.x;
-        metrics.gmptGlyphOriginY = native.gmptGlyphOrigin.y;
-        metrics.gmCellIncX = native.gmCellIncX;
-        metrics.gmCellIncY = native.gmCellIncY;
-        return size;
+        return Answer(size, native, metrics);
+    }
+
+    uint32_t GetGlyphOutlineW(char32_t codePoint, GlyphMetrics& metrics, uint32_t bufferSize, void* buffer) override {
+        if (codePoint > kLastWideQueryCode) return kGdiError;
+        GLYPHMETRICS native{};
+        const DWORD size = ::GetGlyphOutlineW(dc_, static_cast<UINT>(codePoint), GGO_NATIVE, &native, bufferSize,
+                                              bufferSize == 0 ? nullptr : buffer, &matrix_);
+        return Answer(size, native, metrics);
     }
 
     uint32_t GetFontTable(uint32_t tag, uint32_t offset, uint32_t bufferSize, void* buffer) override {
@@ -142,6 +144,18 @@ public:
     bool HasRequestedFace() const override { return requestedFace_; }
 
 private:
+    static uint32_t Answer(DWORD size, const GLYPHMETRICS& native, GlyphMetrics& metrics) {
+        // A failed query leaves the caller's metrics as they were.
+        if (size == GDI_ERROR) return kGdiError;
+        metrics.gmBlackBoxX = native.gmBlackBoxX;
+        metrics.gmBlackBoxY = native.gmBlackBoxY;
+        metrics.gmptGlyphOriginX = native.gmptGlyphOrigin.x;
+        metrics.gmptGlyphOriginY = native.gmptGlyphOrigin.y;
+        metrics.gmCellIncX = native.gmCellIncX;
+        metrics.gmCellIncY = native.gmCellIncY;
+        return size;
+    }
+
     // Whether the family of the font selected now satisfies the face name requested.
     bool SelectedSatisfies(std::string_view requested) const {
         char selected[LF_FACESIZE] = {};

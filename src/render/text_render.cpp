@@ -21,9 +21,11 @@
 #include "render/entity_pen.h"
 #include "render/entity_plane.h"
 #include "render/render_pass.h"
+#include "text/code_pages.h"
 #include "text/shx_text_renderer.h"
 #include "text/style_faces.h"
 #include "text/text_codes.h"
+#include "text/text_encoding.h"
 #include "text/text_font_cache.h"
 #include "text/truetype_text_renderer.h"
 
@@ -146,6 +148,96 @@ double EmHeight(const RenderContext& context, TrueTypeFace& face, double height)
     return capHeight > 0.0 ? height / capHeight : height;
 }
 
+// The byte the host's BeginText string holds for a character: its Windows-1252 byte, or '?'
+// where it has none (the host interface takes bytes of that page).
+constexpr char kNoHostByte = '?';
+// Where a shape font files its special shapes 256 to 258, which "%%d", "%%p" and "%%c" reach.
+constexpr uint8_t kShapeDegree = 248;
+constexpr uint8_t kShapePlusMinus = 241;
+constexpr uint8_t kShapeDiameter = 237;
+
+int HostTextBytes(const char32_t* characters, std::size_t count, char* display) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const int byte = UnicodeToSingleByte(kDefaultCodePage, characters[i]);
+        display[i] = byte < 0 ? kNoHostByte : static_cast<char>(byte);
+    }
+    display[count] = '\0';
+    return static_cast<int>(count);
+}
+
+// The code of a character in an SHX font: a unifont's is the code point; a shape font's is the
+// byte of the drawing's code page, the degree, plus-minus and diameter signs its special shapes.
+// kNoShapeCode when the font has no shape for it.
+constexpr char32_t kNoShapeCode = 0xFFFFFFFF;
+char32_t ShxCode(const ShxFontData& font, const TextEncoding& encoding, char32_t character) {
+    char32_t code = character;
+    if (!font.unifont) {
+        switch (character) {
+            case 0x00B0: code = kShapeDegree; break;
+            case 0x00B1: code = kShapePlusMinus; break;
+            case 0x00D8: code = kShapeDiameter; break;
+            default: {
+                const int byte = IsSingleByteCodePage(encoding.codePage)
+                                     ? UnicodeToSingleByte(encoding.codePage, character)
+                                 : character < 0x80 ? static_cast<int>(character)
+                                                    : -1;
+                if (byte < 0) return kNoShapeCode;
+                code = static_cast<char32_t>(byte);
+                break;
+            }
+        }
+        if (font.ShapeOffset(code) == kNoShape) code = character < 0x100 ? character : kNoShapeCode;
+    }
+    return font.ShapeOffset(code) == kNoShape ? kNoShapeCode : code;
+}
+
+// A full-mode text after its BeginText: runs of the characters the SHX font has, drawn with it,
+// and runs of the others, drawn with the TrueType face, each run starting where the last ended
+// along the baseline (backwards where the SHX glyphs are mirrored). Without an SHX font the
+// whole text is one TrueType run.
+struct FullTextPlace {
+    double originX, originY;
+    double angle;  // radians
+    double height;
+    double widthFactor;
+    int generationFlags;
+};
+
+void DrawFullText(RenderContext& context, const std::shared_ptr<const ShxFontData>& shxFont,
+                  const TextStyleRecord& style, const TextEncoding& encoding, const char32_t* characters,
+                  std::size_t count, const FullTextPlace& place) {
+    char32_t codes[kTextCapacity];
+    bool inShx[kTextCapacity];
+    for (std::size_t i = 0; i < count; ++i) {
+        codes[i] = shxFont != nullptr ? ShxCode(*shxFont, encoding, characters[i]) : kNoShapeCode;
+        inShx[i] = codes[i] != kNoShapeCode;
+    }
+    const double cosAngle = std::cos(place.angle);
+    const double sinAngle = std::sin(place.angle);
+    const double direction = place.generationFlags == kMirroredInX ? -1.0 : 1.0;
+    double along = 0.0;
+    for (std::size_t start = 0; start < count;) {
+        std::size_t end = start + 1;
+        while (end < count && inShx[end] == inShx[start]) ++end;
+        const double x = place.originX + along * cosAngle;
+        const double y = place.originY + along * sinAngle;
+        if (inShx[start]) {
+            ShxTextRenderer shx(context.sink, x, y, context.unitFactor, place.angle);
+            shx.AdoptFont(shxFont);
+            shx.SetGenerationFlags(place.generationFlags);
+            along += direction * shx.DrawCodes(codes + start, end - start, place.height, place.widthFactor);
+        } else {
+            TrueTypeFace& face = FindStyleFace(context, style);
+            TrueTypeTextRenderer& outlines = *face.renderer;
+            outlines.Place(context.sink, x, y, context.unitFactor, place.angle);
+            outlines.SetSubdivisionDepth(kTextSubdivisionDepth);
+            along += direction * outlines.DrawString(*face.glyphs, characters + start, end - start,
+                                                     EmHeight(context, face, place.height));
+        }
+        start = end;
+    }
+}
+
 void RenderTextJob(DrawingDatabase& database, RenderContext& context, const EntityHeader& header, const TextJob& job,
                    const BlockTransform& transform) {
     const EntityAppearance appearance = ResolveAppearance(database, header, context.drawingMode);
@@ -166,11 +258,6 @@ void RenderTextJob(DrawingDatabase& database, RenderContext& context, const Enti
         if (FindTableRecord(database, kTableStyle, kNavById, &style) == 0) style = TextStyleRecord{};
     }
 
-    char source[kTextCapacity];
-    CopyText(source, BodyText(job.text));
-    char display[kTextCapacity];
-    const int length = job.mtext ? StripMTextCodes(source, display) : TranslateTextCodes(source, display);
-
     double originX = 0.0;
     double originY = 0.0;
     TransformPoint(transform, job.x, job.y, originX, originY);
@@ -180,24 +267,41 @@ void RenderTextJob(DrawingDatabase& database, RenderContext& context, const Enti
     const int lineWidth =
         context.drawingMode == DrawingMode::kFull && font ? LineweightWidth(PenLineweight(appearance.pen)) : 0;
     if (lineWidth != 0) sink->SetLineWidth(lineWidth);
-    sink->BeginText(display, length, ToHostInt(originX * context.unitFactor), ToHostInt(originY * context.unitFactor),
-                    angle, 0, 0, 0, 0, 0);
+    // A general map that turns the drawing over mirrors SHX glyphs: the mirror image of a text
+    // along the baseline is the text drawn backwards along the opposite direction.
+    const bool turnedOver = font && transform.general && IsMirrored(transform);
+    const double glyphAngle = turnedOver ? angle + kPi : angle;
+    const int generationFlags = turnedOver ? job.generationFlags ^ kBackwards : job.generationFlags;
 
-    if (font) {
-        // A general map that turns the drawing over mirrors the glyphs: the mirror image of a
-        // text along the baseline is the text drawn backwards along the opposite direction.
-        const bool turnedOver = transform.general && IsMirrored(transform);
-        ShxTextRenderer shx(sink, originX, originY, context.unitFactor, turnedOver ? angle + kPi : angle);
-        shx.AdoptFont(std::move(font));
-        shx.SetGenerationFlags(turnedOver ? job.generationFlags ^ kBackwards : job.generationFlags);
-        shx.DrawString(display, height, job.widthFactor);
-    } else if (display[0] != '\0') {
-        // An empty text would only pay for finding the face.
-        TrueTypeFace& face = FindStyleFace(context, style);
-        TrueTypeTextRenderer& outlines = *face.renderer;
-        outlines.Place(sink, originX, originY, context.unitFactor, angle);
-        outlines.SetSubdivisionDepth(kTextSubdivisionDepth);
-        outlines.DrawString(*face.glyphs, display, EmHeight(context, face, height));
+    char display[kTextCapacity];
+    if (context.drawingMode == DrawingMode::kFull) {
+        const TextEncoding encoding = DrawingTextEncoding(database.fileVersion, database.codePage);
+        char32_t characters[kTextCapacity];
+        const std::size_t count = DecodeDisplayText(BodyText(job.text), encoding, job.mtext, characters);
+        const int length = HostTextBytes(characters, count, display);
+        sink->BeginText(display, length, ToHostInt(originX * context.unitFactor),
+                        ToHostInt(originY * context.unitFactor), angle, 0, 0, 0, 0, 0);
+        DrawFullText(context, font, style, encoding, characters, count,
+                     FullTextPlace{originX, originY, glyphAngle, height, job.widthFactor, generationFlags});
+    } else {
+        char source[kTextCapacity];
+        CopyText(source, BodyText(job.text));
+        const int length = job.mtext ? StripMTextCodes(source, display) : TranslateTextCodes(source, display);
+        sink->BeginText(display, length, ToHostInt(originX * context.unitFactor),
+                        ToHostInt(originY * context.unitFactor), angle, 0, 0, 0, 0, 0);
+        if (font) {
+            ShxTextRenderer shx(sink, originX, originY, context.unitFactor, glyphAngle);
+            shx.AdoptFont(std::move(font));
+            shx.SetGenerationFlags(generationFlags);
+            shx.DrawString(display, height, job.widthFactor);
+        } else if (display[0] != '\0') {
+            // An empty text would only pay for finding the face.
+            TrueTypeFace& face = FindStyleFace(context, style);
+            TrueTypeTextRenderer& outlines = *face.renderer;
+            outlines.Place(sink, originX, originY, context.unitFactor, angle);
+            outlines.SetSubdivisionDepth(kTextSubdivisionDepth);
+            outlines.DrawString(*face.glyphs, display, EmHeight(context, face, height));
+        }
     }
     sink->EndText();
     if (lineWidth != 0) sink->SetLineWidth(0);

@@ -10,13 +10,6 @@
 
 namespace dozevuv {
 
-namespace {
-
-// The TEXT generation flag value that draws the glyphs backwards; only exactly this value does.
-constexpr int kMirroredInX = 2;
-
-}  // namespace
-
 ShxTextRenderer::ShxTextRenderer(IReaderSink* sink, double originX, double originY, double unitFactor, double textAngle)
     : sink_(sink),
       originX_(originX),

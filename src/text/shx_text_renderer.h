@@ -10,6 +10,9 @@ class IReaderSink;
 
 namespace dozevuv {
 
+// The TEXT generation flag value that draws the glyphs backwards; only exactly this value does.
+inline constexpr int kMirroredInX = 2;
+
 class ShxTextRenderer : public ShxFont {
 public:
     // origin in drawing units; angle in radians.

@@ -1,0 +1,306 @@
+// The characters of text in full drawing mode: UTF-8 and code page bytes, "\U+" and "%%" codes
+// drawn as the glyphs of their code points, by the TrueType face, a unifont's code points, a
+// shape font's code page bytes, and the face where an SHX font lacks a character.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dozevuv/dozevuv.h"
+#include "hostile_reads.h"
+#include "recording_sink.h"
+#include "shx_test_fonts.h"
+#include "temp_file.h"
+
+namespace dozevuv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Dxf;
+using test::RecordingSink;
+using test::TempFile;
+using test::TestShape;
+
+// A drawing of the given $ACADVER and $DWGCODEPAGE whose style S names fontFile, with texts
+// made by Text.
+std::string Drawing(const std::string& version, const std::string& codePage, const std::string& fontFile,
+                    const std::string& entities) {
+    std::string dxf = Dxf({"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", version, "9", "$DWGCODEPAGE", "3",
+                           codePage, "0", "ENDSEC"});
+    dxf += Dxf({"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "STYLE", "0", "STYLE", "2", "S", "70", "0", "3"});
+    dxf += fontFile + "\n";
+    dxf += Dxf({"0", "ENDTAB", "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES"}) + entities +
+           Dxf({"0", "ENDSEC", "0", "EOF"});
+    return dxf;
+}
+
+// A TEXT (or MTEXT) in style S at (1, 2), height 5, colour 1.
+std::string Text(const std::string& value, const char* kind = "TEXT") {
+    return Dxf({"0", kind, "8", "0", "62", "1", "7", "S", "10", "1", "20", "2", "40", "5", "1"}) + value + "\n";
+}
+
+struct DrawnText {
+    std::string begin;                 // the BeginText call
+    std::vector<std::string> strokes;  // DrawLine calls
+    std::vector<std::string> glyphs;   // DrawPolyPolygon calls
+    std::vector<std::string> order;    // "L" and "P" for each call, in order
+};
+
+// The texts of a trace, each from BeginText to EndText.
+std::vector<DrawnText> Texts(const std::vector<std::string>& calls) {
+    std::vector<DrawnText> texts;
+    bool open = false;
+    for (const std::string& call : calls) {
+        if (call.rfind("BeginText", 0) == 0) {
+            texts.push_back(DrawnText{call, {}, {}, {}});
+            open = true;
+        } else if (call == "EndText") {
+            open = false;
+        } else if (open && call.rfind("DrawLine", 0) == 0) {
+            texts.back().strokes.push_back(call);
+            texts.back().order.push_back("L");
+        } else if (open && call.rfind("DrawPolyPolygon", 0) == 0) {
+            texts.back().glyphs.push_back(call);
+            texts.back().order.push_back("P");
+        }
+    }
+    return texts;
+}
+
+// The x coordinates of a DrawPolyPolygon call's points ("DrawPolyPolygon N counts : x,y ...").
+std::vector<long> PolygonXs(const std::string& call) {
+    std::vector<long> xs;
+    std::istringstream in(call.substr(call.find(':') + 1));
+    std::string point;
+    while (in >> point) xs.push_back(std::strtol(point.c_str(), nullptr, 10));
+    return xs;
+}
+
+class FullTextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        fonts_ = fs::temp_directory_path() /
+                 ("dozevuv-full-text-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::create_directories(fonts_);
+        qvSetUnit(nullptr, QV_UNIT_MM);
+        qvSetFontFolder(nullptr, fonts_.string().c_str());
+        qvSetDefaultFontName(nullptr, "none-such");
+        qvSetDrawingMode(nullptr, QV_DRAW_FULL);
+    }
+    void TearDown() override {
+        qvSetDrawingMode(nullptr, QV_DRAW_COMPATIBLE);
+        qvSetUnit(nullptr, QV_UNIT_INCH);
+        qvSetFontFolder(nullptr, "");
+        qvSetDefaultFontName(nullptr, "txt");
+        fs::remove_all(fonts_);
+    }
+
+    void AddFontBytes(const std::string& name, const std::string& bytes) {
+        const fs::path target = fonts_ / name;
+        FILE* file = std::fopen(target.string().c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+
+    static std::vector<DrawnText> Draw(const std::string& dxf, int mode = QV_DRAW_FULL) {
+        qvSetDrawingMode(nullptr, mode);
+        TempFile file(dxf);
+        RecordingSink sink;
+        EXPECT_EQ(test::ReadInto(sink, file.path()), QV_OK);
+        qvSetDrawingMode(nullptr, QV_DRAW_FULL);
+        return Texts(sink.Drawing());
+    }
+
+    // The one text of a drawing without an SHX font (outlines of the TrueType face).
+    static DrawnText Outlined(const std::string& version, const std::string& codePage, const std::string& value,
+                              int mode = QV_DRAW_FULL, const char* kind = "TEXT") {
+        const std::vector<DrawnText> texts = Draw(Drawing(version, codePage, "", Text(value, kind)), mode);
+        EXPECT_EQ(texts.size(), 1u) << value;
+        return texts.empty() ? DrawnText{} : texts[0];
+    }
+
+    fs::path fonts_;
+};
+
+// Each row: a text of a full-mode drawing and a text it must draw glyph for glyph alike, with
+// the glyph count both have. The reference reaches the same character by another encoding or
+// code (full mode sizes TrueType text by its capitals, so a compatible-mode text is drawn at
+// another size).
+TEST_F(FullTextTest, CharactersDrawTheGlyphsOfTheirCodePoints) {
+    struct Reference {
+        const char* version;
+        const char* codePage;
+        std::string value;
+        int mode;
+    };
+    struct Case {
+        const char* name;
+        Reference text;
+        Reference same;
+        std::size_t glyphs;
+        const char* hostString;  // what BeginText carries
+    };
+    const Case cases[] = {
+        {"degree sign in UTF-8",
+         {"AC1027", "ANSI_1252", "\xC2\xB0", QV_DRAW_FULL},
+         {"AC1015", "ANSI_1252", "%%d", QV_DRAW_FULL},
+         1,
+         "\"\\xB0\" 1"},
+        {"%%d in UTF-8",
+         {"AC1027", "ANSI_1252", "%%d", QV_DRAW_FULL},
+         {"AC1015", "ANSI_1252", "\xB0", QV_DRAW_FULL},
+         1,
+         "\"\\xB0\" 1"},
+        {"\\U+00B0",
+         {"AC1015", "ANSI_1252", "\\U+00B0", QV_DRAW_FULL},
+         {"AC1027", "ANSI_1252", "\xC2\xB0", QV_DRAW_FULL},
+         1,
+         "\"\\xB0\" 1"},
+        {"euro sign of Windows-1252",
+         {"AC1015", "ANSI_1252", "\x80", QV_DRAW_FULL},
+         {"AC1015", "ANSI_1252", "\\U+20AC", QV_DRAW_FULL},
+         1,
+         "\"\\x80\" 1"},
+        {"Cyrillic word in Windows-1251",
+         {"AC1018", "ANSI_1251", "\xCF\xF0\xE8\xE2\xE5\xF2", QV_DRAW_FULL},
+         {"AC1027", "ANSI_1251", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", QV_DRAW_FULL},
+         6,
+         "\"??????\" 6"},
+        {"\\U+0416 is Zhe",
+         {"AC1015", "ANSI_1252", "\\U+0416", QV_DRAW_FULL},
+         {"AC1015", "ANSI_1251", "\xC6", QV_DRAW_FULL},
+         1,
+         "\"?\" 1"},
+        {"Zhe in UTF-8",
+         {"AC1032", "ANSI_1252", "\xD0\x96", QV_DRAW_FULL},
+         {"AC1015", "ANSI_1252", "\\U+0416", QV_DRAW_FULL},
+         1,
+         "\"?\" 1"},
+        {"MTEXT with codes",
+         {"AC1027", "ANSI_1252", "{\\L\\U+0416}", QV_DRAW_FULL},
+         {"AC1015", "ANSI_1251", "\xC6", QV_DRAW_FULL},
+         1,
+         "\"?\" 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const char* kind = std::string(c.name).rfind("MTEXT", 0) == 0 ? "MTEXT" : "TEXT";
+        const DrawnText text = Outlined(c.text.version, c.text.codePage, c.text.value, c.text.mode, kind);
+        const DrawnText same = Outlined(c.same.version, c.same.codePage, c.same.value, c.same.mode);
+        if (text.glyphs.empty()) GTEST_SKIP() << "no TrueType face of Arial's metrics installed";
+        EXPECT_EQ(text.glyphs.size(), c.glyphs);
+        EXPECT_EQ(text.glyphs, same.glyphs);
+        EXPECT_NE(text.begin.find(c.hostString), std::string::npos) << text.begin;
+    }
+}
+
+// The same bytes read as Windows-1252 are other glyphs: the code page is what chose them.
+TEST_F(FullTextTest, TheCodePageChoosesTheGlyphs) {
+    const std::string word = "\xCF\xF0\xE8\xE2\xE5\xF2";
+    const DrawnText cyrillic = Outlined("AC1018", "ANSI_1251", word);
+    const DrawnText latin = Outlined("AC1018", "ANSI_1252", word);
+    const DrawnText compatible = Outlined("AC1018", "ANSI_1251", word, QV_DRAW_COMPATIBLE);
+    const DrawnText compatibleLatin = Outlined("AC1018", "ANSI_1252", word, QV_DRAW_COMPATIBLE);
+    if (cyrillic.glyphs.empty()) GTEST_SKIP() << "no TrueType face of Arial's metrics installed";
+    ASSERT_EQ(cyrillic.glyphs.size(), 6u);
+    ASSERT_EQ(latin.glyphs.size(), 6u);
+    EXPECT_NE(cyrillic.glyphs[0], latin.glyphs[0]);
+    // Compatible mode keeps reading every drawing's bytes as Windows-1252.
+    EXPECT_EQ(compatible.glyphs, compatibleLatin.glyphs);
+    EXPECT_EQ(compatible.begin, latin.begin);
+    EXPECT_NE(compatible.begin, cyrillic.begin);
+}
+
+// Invalid UTF-8 and broken codes draw what can be drawn: one replacement glyph per invalid
+// sequence, the rest as text.
+TEST_F(FullTextTest, BrokenInputDrawsWhatCanBeDrawn) {
+    struct Case {
+        const char* name;
+        std::string value;
+        std::string sameAs;  // the text drawn alike, in a UTF-8 drawing
+    };
+    const Case cases[] = {
+        {"invalid sequences",
+         "a\xC0\xAF"
+         "b",
+         "a\\U+FFFD\\U+FFFDb"},
+        {"surrogate code", "\\U+D800x", "\\U+FFFDx"},
+        {"code without digits", "\\U+", "\\U+005CU+"},
+        {"percent at the end", "1%%", "1%%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DrawnText text = Outlined("AC1027", "ANSI_1252", c.value);
+        const DrawnText same = Outlined("AC1027", "ANSI_1252", c.sameAs);
+        EXPECT_EQ(text.glyphs, same.glyphs);
+        EXPECT_EQ(text.begin, same.begin);
+    }
+}
+
+// A unifont draws a code point's shape; a shape font the byte of the drawing's code page; a
+// character the SHX font lacks is an outline of the face, where the SHX pen stopped.
+TEST_F(FullTextTest, ShxFontsAndTheFaceForWhatTheyLack) {
+    // One stroke 10 grid units right, then 2 more with the pen up: an advance of 12 units on a
+    // grid 10 high.
+    const std::vector<uint8_t> stroke = {0x01, 0xA0, 0x02, 0x20, 0x01, 0x00};
+    const std::vector<uint8_t> tick = {0x01, 0x24, 0x02, 0xA0, 0x01, 0x00};
+    AddFontBytes("uni.shx", test::UnifontBytes({{'A', stroke}, {0x0416, tick}}, 10, 0));
+    AddFontBytes("shapes.shx", test::ShapeFontBytes({{'A', stroke}, {0xC6, tick}}, true, 10, 0));
+    AddFontBytes("latin.shx", test::ShapeFontBytes({{'A', stroke}}, true, 10, 0));
+
+    struct Case {
+        const char* name;
+        const char* version;
+        const char* codePage;
+        const char* font;
+        std::string value;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {"unifont code point", "AC1015", "ANSI_1252", "uni", "A\\U+0416", {"L", "L"}},
+        {"unifont from UTF-8", "AC1027", "ANSI_1252", "uni", "A\xD0\x96", {"L", "L"}},
+        {"shape font byte of the page", "AC1018", "ANSI_1251", "shapes", "A\xC6", {"L", "L"}},
+        {"shape font, UTF-8 drawing of that page", "AC1027", "ANSI_1251", "shapes", "A\xD0\x96", {"L", "L"}},
+        {"shape font of another page", "AC1027", "ANSI_1252", "shapes", "A\xD0\x96", {"L", "P"}},
+        {"missing shape", "AC1015", "ANSI_1252", "latin", "A\\U+0416A", {"L", "P", "L"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<DrawnText> texts = Draw(Drawing(c.version, c.codePage, c.font, Text(c.value)));
+        ASSERT_EQ(texts.size(), 1u);
+        if (texts[0].order != c.order && texts[0].glyphs.empty() && c.order.size() > 1 && c.order[1] == "P") {
+            GTEST_SKIP() << "no TrueType face of Arial's metrics installed";
+        }
+        EXPECT_EQ(texts[0].order, c.order);
+    }
+}
+
+// The face's glyph for a character the SHX font lacks starts where the SHX pen stopped: 12 grid
+// units of 0.5 mm (height 5 on a grid 10 high) at the width factor 0.85 of a TEXT without one,
+// 5.1 mm after the insertion point, so it is the glyph a text of only that character draws there.
+TEST_F(FullTextTest, FallbackGlyphStartsWhereTheShxPenStopped) {
+    const std::vector<uint8_t> stroke = {0x01, 0xA0, 0x02, 0x20, 0x01, 0x00};
+    AddFontBytes("latin.shx", test::ShapeFontBytes({{'A', stroke}}, true, 10, 0));
+    const std::vector<DrawnText> mixed = Draw(Drawing("AC1015", "ANSI_1252", "latin", Text("A\\U+0416")));
+    const std::string alone =
+        Dxf({"0", "TEXT", "8", "0", "62", "1", "7", "S", "10", "6.1", "20", "2", "40", "5", "1", "\\U+0416"});
+    const std::vector<DrawnText> shifted = Draw(Drawing("AC1015", "ANSI_1252", "", alone));
+    ASSERT_EQ(mixed.size(), 1u);
+    ASSERT_EQ(shifted.size(), 1u);
+    if (shifted[0].glyphs.empty()) GTEST_SKIP() << "no TrueType face of Arial's metrics installed";
+    ASSERT_EQ(mixed[0].glyphs.size(), 1u);
+    const std::vector<long> got = PolygonXs(mixed[0].glyphs[0]);
+    const std::vector<long> want = PolygonXs(shifted[0].glyphs[0]);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1) << i;
+}
+
+}  // namespace
+}  // namespace dozevuv
