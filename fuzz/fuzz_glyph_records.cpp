@@ -1,15 +1,18 @@
 // Fuzzes what a damaged or unusual font could deliver: the first byte picks the subdivision depth
 // and the rest is parsed as native glyph-outline records; all the bytes also go through the two
-// text-code translators, into a destination exactly as large as they promise to need.
+// text-code translators and the full-mode decoder (UTF-8, single- and double-byte pages), into a
+// destination exactly as large as they promise to need.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "base/limits.h"
 #include "fonts/truetype_outliner.h"
 #include "text/text_codes.h"
+#include "text/text_encoding.h"
 
 namespace {
 
@@ -34,6 +37,24 @@ void CheckTranslation(int written, const char* out) {
     if (written < 0 || static_cast<std::size_t>(written) != std::strlen(out)) std::abort();
 }
 
+// Decodes the bytes as TEXT and MTEXT of every kind of encoding: never more code points than
+// bytes, and each a Unicode scalar value.
+void CheckDecoding(const uint8_t* data, std::size_t size) {
+    static const dozevuv::TextEncoding kEncodings[] = {{true, 1252}, {false, 1251}, {false, 1252}, {false, 932}};
+    const std::string_view source(reinterpret_cast<const char*>(data), size);
+    // Exactly the promised room, on the heap, so that a write past it is caught.
+    const std::unique_ptr<char32_t[]> out = std::make_unique<char32_t[]>(size);
+    for (const dozevuv::TextEncoding& encoding : kEncodings) {
+        for (const bool mtext : {false, true}) {
+            const std::size_t count = dozevuv::DecodeDisplayText(source, encoding, mtext, out.get());
+            if (count > size) std::abort();
+            for (std::size_t i = 0; i < count; ++i) {
+                if (out[i] > 0x10FFFF || (out[i] >= 0xD800 && out[i] <= 0xDFFF)) std::abort();
+            }
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -51,5 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::unique_ptr<char[]> out = std::make_unique<char[]>(length + 1);
     CheckTranslation(dozevuv::TranslateTextCodes(text.data(), out.get()), out.get());
     CheckTranslation(dozevuv::StripMTextCodes(text.data(), out.get()), out.get());
+    CheckDecoding(data, size);
     return 0;
 }

@@ -56,6 +56,8 @@ const DecodeCase kCases[] = {
     {"percent number of three digits at most", "%%0651", kUtf8, U"A1", U"A1"},
     {"percent number above 255", "%%937", kUtf8, U"\u03A9", U"\u03A9"},
     {"percent number zero", "a%%000b", kUtf8, U"ab", U"ab"},
+    {"percent numbers of early shape fonts", "%%127%%128%%1292", kAnsi1252, U"\u00B0\u00B1\u00D82",
+     U"\u00B0\u00B1\u00D82"},
     {"percent at the end", "a%%", kUtf8, U"a%%", U"a%%"},
     {"lone percent", "%", kUtf8, U"%", U"%"},
     {"unicode code", "\\U+0416", kAnsi1252, U"\u0416", U"\u0416"},

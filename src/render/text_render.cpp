@@ -166,7 +166,8 @@ int HostTextBytes(const char32_t* characters, std::size_t count, char* display) 
 }
 
 // The code of a character in an SHX font: a unifont's is the code point; a shape font's is the
-// byte of the drawing's code page, the degree, plus-minus and diameter signs its special shapes.
+// byte of the drawing's code page, the degree, plus-minus and diameter signs (also U+2205 and
+// U+2300) its special shapes.
 // kNoShapeCode when the font has no shape for it.
 constexpr char32_t kNoShapeCode = 0xFFFFFFFF;
 char32_t ShxCode(const ShxFontData& font, const TextEncoding& encoding, char32_t character) {
@@ -175,7 +176,9 @@ char32_t ShxCode(const ShxFontData& font, const TextEncoding& encoding, char32_t
         switch (character) {
             case 0x00B0: code = kShapeDegree; break;
             case 0x00B1: code = kShapePlusMinus; break;
-            case 0x00D8: code = kShapeDiameter; break;
+            case 0x00D8:
+            case 0x2205:  // empty set, which drawings write for the diameter sign
+            case 0x2300: code = kShapeDiameter; break;
             default: {
                 const int byte = IsSingleByteCodePage(encoding.codePage)
                                      ? UnicodeToSingleByte(encoding.codePage, character)

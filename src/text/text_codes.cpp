@@ -30,6 +30,11 @@ constexpr std::size_t kDoubleByteDigits = 4;
 constexpr int kDoubleBytePages[] = {932, 950, 949, 936};
 // "%%nnn": at most this many digits; a further digit is an ordinary character.
 constexpr std::size_t kMaxNumberDigits = 3;
+// The numbers early shape fonts filed the degree, plus/minus and diameter signs at, which
+// drawings of that time write as "%%127", "%%128" and "%%129".
+constexpr char32_t kOldDegreeNumber = 127;
+constexpr char32_t kOldPlusMinusNumber = 128;
+constexpr char32_t kOldDiameterNumber = 129;
 
 template <typename Char>
 constexpr bool kFull = std::is_same_v<Char, char32_t>;
@@ -99,14 +104,20 @@ std::size_t TranslateUnicode(const char32_t* source, std::size_t n, std::size_t 
 }
 
 // "%%nnn" at source[i + 2], a digit: the character numbered so, a byte of the drawing's code
-// page below 256 (Windows-1252 for UTF-8 drawings), a code point above. Returns the next read
-// position; number 0 stands for nothing.
+// page below 256 (Windows-1252 for UTF-8 drawings), a code point above, except the three signs
+// of early shape fonts. Returns the next read position; number 0 stands for nothing.
 std::size_t TranslateNumber(const char32_t* source, std::size_t n, std::size_t i, const TextEncoding& encoding,
                             char32_t* destination, std::size_t& out) {
     std::size_t at = i + 2;
     char32_t number = 0;
     while (at < n && at < i + 2 + kMaxNumberDigits && IsDigitCode(source[at])) number = number * 10 + (source[at++] - '0');
-    if (number >= 256) {
+    if (number == kOldDegreeNumber) {
+        destination[out++] = kDegreeCode;
+    } else if (number == kOldPlusMinusNumber) {
+        destination[out++] = kPlusMinusCode;
+    } else if (number == kOldDiameterNumber) {
+        destination[out++] = kDiameterCode;
+    } else if (number >= 256) {
         destination[out++] = number;
     } else if (number != 0) {
         const int page = encoding.utf8 || IsDoubleByteCodePage(encoding.codePage) ? kDefaultCodePage : encoding.codePage;
