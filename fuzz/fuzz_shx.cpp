@@ -1,7 +1,9 @@
 // Fuzzes the SHX loader and interpreter: bytes as a font file, every character code and a set of
-// "%%" strings drawn with it. Strokes must come as MoveTo/LineTo pairs.
+// "%%" strings drawn with it, and code points above 255 as full drawing mode draws them from a
+// unifont. Strokes must come as MoveTo/LineTo pairs.
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 
 #include "fonts/shx_font.h"
 #include "fuzz_file.h"
@@ -52,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     font.DrawString(allCodes.text, 2.5, 0.85);
     for (const char* text : kStrings) font.DrawString(text, 1.0, 1.0);
     font.DrawString("mirror", -1.0, -1.0);
+    static const char32_t kCodePoints[] = {U'A', 0x100, 0x416, 0x4E00, 0xFFFD, 0xFFFF, 0x10000, 0x10FFFF};
+    font.DrawCodes(kCodePoints, std::size(kCodePoints), 1.5, 0.85);
     font.CheckPaired();
     return 0;
 }

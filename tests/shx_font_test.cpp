@@ -113,6 +113,33 @@ TEST(ShxFontFile, UnifontStopsAtTheFirstShapeAbove255) {
     EXPECT_EQ(OffsetOf(font, 'A'), kUnifontInfo + kTestUnifontInfoLength + 6 * 'A' + 5);
 }
 
+// The code points above 255 of a unifont are indexed from the whole file, in any order, the
+// first shape of a code winning; the byte index stays as it was. A shape font has none.
+TEST(ShxFontFile, UnifontCodePointsAbove255) {
+    const std::vector<TestShape> shapes = {
+        {'A', {0x10, 0}}, {0x4E00, {0x20, 0}}, {0x0416, {0x30, 0}}, {0x0416, {0x40, 0}}, {200, {0x10, 0}}};
+    SegmentRecorder font;
+    ASSERT_TRUE(LoadFontBytes(font, UnifontBytes(shapes, 10, 2)));
+    const ShxFontData& data = *font.FontData();
+    // Each test entry is 2 + 2 bytes of header, the empty name and its commands (3 bytes here).
+    const auto entry = [](int index) {
+        return static_cast<uint32_t>(kUnifontInfo + kTestUnifontInfoLength + 7 * index + 5);
+    };
+    struct Case {
+        char32_t code;
+        uint32_t offset;
+    } const cases[] = {
+        {'A', entry(0)}, {0x4E00, entry(1)}, {0x0416, entry(2)},
+        {200, kNoShape}, {0x0417, kNoShape}, {0x10FFFF, kNoShape},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(data.ShapeOffset(c.code), c.offset) << std::hex << static_cast<uint32_t>(c.code);
+
+    ASSERT_TRUE(LoadFontBytes(font, ShapeFontBytes({{'A', {0x10, 0}}, {0x0416, {0x10, 0}}})));
+    EXPECT_EQ(font.FontData()->ShapeOffset(0x0416), kNoShape);
+    EXPECT_NE(font.FontData()->ShapeOffset('A'), kNoShape);
+}
+
 TEST(ShxFontFile, FileBytesAreTheFileFollowedByZeros) {
     const std::string bytes = ShapeFontBytes({{'A', {0x14, 0}}});
     SegmentRecorder font;

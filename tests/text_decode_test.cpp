@@ -114,8 +114,8 @@ TEST(DrawingTextEncoding, VersionAndPage) {
         bool utf8;
         int codePage;
     } const cases[] = {
-        {1021, 1252, true, 1252}, {1032, 1251, true, 1251}, {1018, 1251, false, 1251}, {0, 0, false, 1252},
-        {1015, 437, false, 1252},  // a page without a table reads as Windows-1252
+        {1021, 1252, true, 1252},  {1032, 1251, true, 1251}, {1018, 1251, false, 1251},
+        {0, 0, false, 1252},       {1015, 437, false, 1252},  // a page without a table reads as Windows-1252
         {1009, 1258, false, 1258},
     };
     for (const Case& c : cases) {

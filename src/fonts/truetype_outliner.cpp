@@ -204,8 +204,8 @@ int64_t TrueTypeOutliner::DrawCharacters(GlyphOutlineCache& glyphs, const Char* 
             penX = 0;
             continue;
         }
-        GlyphOutlineCache::Glyph& glyph = std::is_same_v<Char, char32_t> ? glyphs.QueryCodePoint(ch)
-                                                                          : glyphs.Query(static_cast<uint8_t>(ch));
+        GlyphOutlineCache::Glyph& glyph =
+            std::is_same_v<Char, char32_t> ? glyphs.QueryCodePoint(ch) : glyphs.Query(static_cast<uint8_t>(ch));
         // The metrics of a failed query are not trusted: such a character takes no room.
         if (glyph.state == GlyphOutlineCache::Glyph::kMissing) continue;
         if (glyph.state == GlyphOutlineCache::Glyph::kUnreadable) break;

@@ -10,9 +10,7 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool IsDoubleBytePage(int codePage) {
-    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
-}
+bool IsDoubleBytePage(int codePage) { return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950; }
 
 }  // namespace
 
@@ -27,8 +25,8 @@ char32_t DoubleByteToUnicode(int codePage, const uint8_t* bytes, std::size_t ava
     const int size = IsDBCSLeadByteEx(page, bytes[0]) != 0 ? 2 : 1;
     if (static_cast<std::size_t>(size) > available) return kReplacement;
     WCHAR wide[2];
-    const int units = MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, reinterpret_cast<const char*>(bytes), size,
-                                          wide, 2);
+    const int units =
+        MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, reinterpret_cast<const char*>(bytes), size, wide, 2);
     if (units != 1) return kReplacement;
     length = static_cast<std::size_t>(size);
     return wide[0];

@@ -110,7 +110,8 @@ std::size_t TranslateNumber(const char32_t* source, std::size_t n, std::size_t i
                             char32_t* destination, std::size_t& out) {
     std::size_t at = i + 2;
     char32_t number = 0;
-    while (at < n && at < i + 2 + kMaxNumberDigits && IsDigitCode(source[at])) number = number * 10 + (source[at++] - '0');
+    while (at < n && at < i + 2 + kMaxNumberDigits && IsDigitCode(source[at]))
+        number = number * 10 + (source[at++] - '0');
     if (number == kOldDegreeNumber) {
         destination[out++] = kDegreeCode;
     } else if (number == kOldPlusMinusNumber) {
@@ -120,7 +121,8 @@ std::size_t TranslateNumber(const char32_t* source, std::size_t n, std::size_t i
     } else if (number >= 256) {
         destination[out++] = number;
     } else if (number != 0) {
-        const int page = encoding.utf8 || IsDoubleByteCodePage(encoding.codePage) ? kDefaultCodePage : encoding.codePage;
+        const int page =
+            encoding.utf8 || IsDoubleByteCodePage(encoding.codePage) ? kDefaultCodePage : encoding.codePage;
         destination[out++] = SingleByteToUnicode(page, static_cast<uint8_t>(number));
     }
     return at;

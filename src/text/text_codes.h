@@ -18,8 +18,7 @@ int StripMTextCodes(const char* source, char* destination);
 // "%%%" and "%%nnn", "\U+XXXX" and "\M+NXXXX" (and for MTEXT its format codes, as
 // StripMTextCodes removes them) translated. destination has room for source.size() code
 // points; returns how many it holds. A code cut short or malformed is text as written.
-std::size_t DecodeDisplayText(std::string_view source, const TextEncoding& encoding, bool mtext,
-                              char32_t* destination);
+std::size_t DecodeDisplayText(std::string_view source, const TextEncoding& encoding, bool mtext, char32_t* destination);
 
 }  // namespace dozevuv
 
