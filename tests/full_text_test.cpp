@@ -254,6 +254,9 @@ TEST_F(FullTextTest, ShxFontsAndTheFaceForWhatTheyLack) {
     AddFontBytes("uni.shx", test::UnifontBytes({{'A', stroke}, {0x0416, tick}}, 10, 0));
     AddFontBytes("shapes.shx", test::ShapeFontBytes({{'A', stroke}, {0xC6, tick}}, true, 10, 0));
     AddFontBytes("latin.shx", test::ShapeFontBytes({{'A', stroke}}, true, 10, 0));
+    // Shape 258 is the diameter sign, filed at 237; 0xD8 is Sha in Windows-1251, not the sign.
+    AddFontBytes("signs.shx", test::ShapeFontBytes({{'A', stroke}, {258, tick}}, true, 10, 0));
+    AddFontBytes("sha.shx", test::ShapeFontBytes({{'A', stroke}, {0xD8, tick}}, true, 10, 0));
 
     struct Case {
         const char* name;
@@ -270,6 +273,9 @@ TEST_F(FullTextTest, ShxFontsAndTheFaceForWhatTheyLack) {
         {"shape font, UTF-8 drawing of that page", "AC1027", "ANSI_1251", "shapes", "A\xD0\x96", {"L", "L"}},
         {"shape font of another page", "AC1027", "ANSI_1252", "shapes", "A\xD0\x96", {"L", "P"}},
         {"missing shape", "AC1015", "ANSI_1252", "latin", "A\\U+0416A", {"L", "P", "L"}},
+        {"special shape of the diameter sign", "AC1018", "ANSI_1251", "signs", "A%%c", {"L", "L"}},
+        {"no byte of the page for the sign", "AC1018", "ANSI_1251", "sha", "A%%c", {"L", "P"}},
+        {"sign as the byte of its page", "AC1018", "ANSI_1252", "sha", "A%%c", {"L", "L"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

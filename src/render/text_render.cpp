@@ -170,28 +170,30 @@ int HostTextBytes(const char32_t* characters, std::size_t count, char* display) 
 // U+2300) its special shapes.
 // kNoShapeCode when the font has no shape for it.
 constexpr char32_t kNoShapeCode = 0xFFFFFFFF;
-char32_t ShxCode(const ShxFontData& font, const TextEncoding& encoding, char32_t character) {
-    char32_t code = character;
-    if (!font.unifont) {
-        switch (character) {
-            case 0x00B0: code = kShapeDegree; break;
-            case 0x00B1: code = kShapePlusMinus; break;
-            case 0x00D8:
-            case 0x2205:  // empty set, which drawings write for the diameter sign
-            case 0x2300: code = kShapeDiameter; break;
-            default: {
-                const int byte = IsSingleByteCodePage(encoding.codePage)
-                                     ? UnicodeToSingleByte(encoding.codePage, character)
-                                 : character < 0x80 ? static_cast<int>(character)
-                                                    : -1;
-                if (byte < 0) return kNoShapeCode;
-                code = static_cast<char32_t>(byte);
-                break;
-            }
-        }
-        if (font.ShapeOffset(code) == kNoShape) code = character < 0x100 ? character : kNoShapeCode;
+
+// The code a shape font files a sign's special shape at, or kNoShapeCode for other characters.
+char32_t SpecialShapeCode(char32_t character) {
+    switch (character) {
+        case 0x00B0: return kShapeDegree;
+        case 0x00B1: return kShapePlusMinus;
+        case 0x00D8:
+        case 0x2205:  // empty set, which drawings write for the diameter sign
+        case 0x2300: return kShapeDiameter;
+        default: return kNoShapeCode;
     }
-    return font.ShapeOffset(code) == kNoShape ? kNoShapeCode : code;
+}
+
+char32_t ShxCode(const ShxFontData& font, const TextEncoding& encoding, char32_t character) {
+    if (font.unifont) return font.ShapeOffset(character) != kNoShape ? character : kNoShapeCode;
+    const char32_t special = SpecialShapeCode(character);
+    if (special != kNoShapeCode && font.ShapeOffset(special) != kNoShape) return special;
+    // A double-byte page has no single bytes above ASCII.
+    const int byte = IsSingleByteCodePage(encoding.codePage) ? UnicodeToSingleByte(encoding.codePage, character)
+                     : character < 0x80                      ? static_cast<int>(character)
+                                                             : -1;
+    if (byte < 0) return kNoShapeCode;
+    const auto code = static_cast<char32_t>(byte);
+    return font.ShapeOffset(code) != kNoShape ? code : kNoShapeCode;
 }
 
 // A full-mode text after its BeginText: runs of the characters the SHX font has, drawn with it,
