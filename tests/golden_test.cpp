@@ -68,6 +68,8 @@ constexpr GoldenCase kCases[] = {
     {"skymakerolof_issue42.dxf", Fonts::kTrueType},
     {"skymakerolof_supported_entities.dxf", Fonts::kTrueType},
     {"skymakerolof_supported_entities.dxf", Fonts::kShx},
+    {"text_characters.dxf", Fonts::kTrueType},
+    {"text_characters.dxf", Fonts::kShx},
     {"examples/sample.dxf", Fonts::kTrueType},
     {"examples/sample.dxf", Fonts::kShx},
     {"abi_host.dxf", Fonts::kShx, Drawing::kFull},
@@ -83,6 +85,7 @@ constexpr GoldenCase kCases[] = {
     {"skymakerolof_dimension_vertical.dxf", Fonts::kShx, Drawing::kFull},
     {"skymakerolof_issue42.dxf", Fonts::kShx, Drawing::kFull},
     {"skymakerolof_supported_entities.dxf", Fonts::kShx, Drawing::kFull},
+    {"text_characters.dxf", Fonts::kShx, Drawing::kFull},
     {"examples/sample.dxf", Fonts::kShx, Drawing::kFull},
 };
 
