@@ -308,5 +308,33 @@ TEST_F(FullTextTest, FallbackGlyphStartsWhereTheShxPenStopped) {
     for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1) << i;
 }
 
+// A value of a million characters is kept to the 2047 bytes a text holds, in full mode as in
+// compatible mode: that many characters are announced and drawn, ending inside no code.
+TEST_F(FullTextTest, MillionCharacterValueDrawsWhatATextHolds) {
+    const std::vector<uint8_t> stroke = {0x01, 0xA0, 0x02, 0x20, 0x01, 0x00};
+    AddFontBytes("latin.shx", test::ShapeFontBytes({{'A', stroke}}, true, 10, 0));
+    struct Case {
+        const char* name;
+        std::string value;
+        std::size_t characters;  // what BeginText announces
+        std::size_t strokes;
+    };
+    std::string degrees;
+    for (int i = 0; i < 500000; ++i) degrees += "\xC2\xB0";
+    const Case cases[] = {
+        {"letters", std::string(1000000, 'A'), 2047, 2047},
+        // 1023 whole signs; the last byte kept is a lead byte cut from its continuation.
+        {"two-byte signs", degrees, 1024, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<DrawnText> texts = Draw(Drawing("AC1027", "ANSI_1252", "latin", Text(c.value)));
+        ASSERT_EQ(texts.size(), 1u);
+        const std::size_t count = texts[0].begin.rfind("\" ") + 2;
+        EXPECT_EQ(texts[0].begin.substr(count, texts[0].begin.find(' ', count) - count), std::to_string(c.characters));
+        EXPECT_EQ(texts[0].strokes.size(), c.strokes);
+    }
+}
+
 }  // namespace
 }  // namespace dozevuv

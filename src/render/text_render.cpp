@@ -165,10 +165,7 @@ int HostTextBytes(const char32_t* characters, std::size_t count, char* display) 
     return static_cast<int>(count);
 }
 
-// The code of a character in an SHX font: a unifont's is the code point; a shape font's is the
-// byte of the drawing's code page, the degree, plus-minus and diameter signs (also U+2205 and
-// U+2300) its special shapes.
-// kNoShapeCode when the font has no shape for it.
+// No shape of an SHX font: a value above every code point.
 constexpr char32_t kNoShapeCode = 0xFFFFFFFF;
 
 // The code a shape font files a sign's special shape at, or kNoShapeCode for other characters.
@@ -183,6 +180,9 @@ char32_t SpecialShapeCode(char32_t character) {
     }
 }
 
+// The code of a character in an SHX font: a unifont's is the code point; a shape font's is the
+// byte of the drawing's code page, the degree, plus-minus and diameter signs (also U+2205 and
+// U+2300) its special shapes. kNoShapeCode when the font has no shape for it.
 char32_t ShxCode(const ShxFontData& font, const TextEncoding& encoding, char32_t character) {
     if (font.unifont) return font.ShapeOffset(character) != kNoShape ? character : kNoShapeCode;
     const char32_t special = SpecialShapeCode(character);
@@ -196,18 +196,19 @@ char32_t ShxCode(const ShxFontData& font, const TextEncoding& encoding, char32_t
     return font.ShapeOffset(code) != kNoShape ? code : kNoShapeCode;
 }
 
-// A full-mode text after its BeginText: runs of the characters the SHX font has, drawn with it,
-// and runs of the others, drawn with the TrueType face, each run starting where the last ended
-// along the baseline (backwards where the SHX glyphs are mirrored). Without an SHX font the
-// whole text is one TrueType run.
+// Where a full-mode text is drawn: origin in drawing units, angle in radians.
 struct FullTextPlace {
     double originX, originY;
-    double angle;  // radians
+    double angle;
     double height;
     double widthFactor;
     int generationFlags;
 };
 
+// A full-mode text after its BeginText: runs of the characters the SHX font has, drawn with it,
+// and runs of the others, drawn with the TrueType face, each run starting where the last ended
+// along the baseline (backwards where the SHX glyphs are mirrored). Without an SHX font the
+// whole text is one TrueType run.
 void DrawFullText(RenderContext& context, const std::shared_ptr<const ShxFontData>& shxFont,
                   const TextStyleRecord& style, const TextEncoding& encoding, const char32_t* characters,
                   std::size_t count, const FullTextPlace& place) {
@@ -281,8 +282,10 @@ void RenderTextJob(DrawingDatabase& database, RenderContext& context, const Enti
     char display[kTextCapacity];
     if (context.drawingMode == DrawingMode::kFull) {
         const TextEncoding encoding = DrawingTextEncoding(database.fileVersion, database.codePage);
+        // Cut as the compatible copy is, so that the string and its terminator fit display.
+        const std::string_view value = BodyText(job.text).substr(0, kTextCapacity - 1);
         char32_t characters[kTextCapacity];
-        const std::size_t count = DecodeDisplayText(BodyText(job.text), encoding, job.mtext, characters);
+        const std::size_t count = DecodeDisplayText(value, encoding, job.mtext, characters);
         const int length = HostTextBytes(characters, count, display);
         sink->BeginText(display, length, ToHostInt(originX * context.unitFactor),
                         ToHostInt(originY * context.unitFactor), angle, 0, 0, 0, 0, 0);
