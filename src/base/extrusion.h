@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "base/hypot.h"
+
 namespace dozevuv {
 
 // Scales the extrusion to length 1; one that is zero or has a component that is not finite is
@@ -23,7 +25,7 @@ inline void NormaliseExtrusion(double (&extrusion)[3]) {
         return;
     }
     for (double& component : extrusion) component /= largest;
-    const double length = std::hypot(std::hypot(extrusion[0], extrusion[1]), extrusion[2]);
+    const double length = Hypot(Hypot(extrusion[0], extrusion[1]), extrusion[2]);
     for (double& component : extrusion) component /= length;
 }
 
@@ -59,7 +61,7 @@ inline OcsAxes ArbitraryAxes(const double (&extrusion)[3]) {
         ax[2] = 0.0;
     }
     // Both crossings are of unit vectors at least 1/64 apart from the normal: never zero.
-    const double length = std::hypot(std::hypot(ax[0], ax[1]), ax[2]);
+    const double length = Hypot(Hypot(ax[0], ax[1]), ax[2]);
     for (double& component : ax) component /= length;
     double(&ay)[3] = axes.y;
     ay[0] = n[1] * ax[2] - n[2] * ax[1];

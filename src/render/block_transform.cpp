@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/host_units.h"
+#include "base/hypot.h"
 
 namespace dozevuv {
 
@@ -106,13 +107,13 @@ BlockTransform ComposeAffine(const BlockTransform& outer, const double (&linear)
     // The first column gives the turn and the x scale; without one (a plane seen edge on), the
     // second column does.
     const double determinant = r[0] * r[3] - r[1] * r[2];
-    result.scaleX = std::hypot(r[0], r[2]);
+    result.scaleX = Hypot(r[0], r[2]);
     if (result.scaleX > 0.0) {
         result.rotation = std::atan2(r[2], r[0]) / kDegreesToRadians;
         result.scaleY = determinant / result.scaleX;
     } else {
         result.rotation = std::atan2(-r[1], r[3]) / kDegreesToRadians;
-        result.scaleY = std::hypot(r[1], r[3]);
+        result.scaleY = Hypot(r[1], r[3]);
     }
     return result;
 }
@@ -134,8 +135,8 @@ BlockTransform ComposeFullDimension(const BlockTransform& t, const DimensionBody
 bool IsSimilarity(const BlockTransform& t) {
     double m[4];
     LinearOf(t, m);
-    const double first = std::hypot(m[0], m[2]);
-    const double second = std::hypot(m[1], m[3]);
+    const double first = Hypot(m[0], m[2]);
+    const double second = Hypot(m[1], m[3]);
     const double slack = kSimilarityTolerance * std::fmax(first, second);
     // Columns of equal length and at right angles: their dot product vanishes.
     return std::fabs(first - second) <= slack && std::fabs(m[0] * m[1] + m[2] * m[3]) <= slack * second;
@@ -148,7 +149,7 @@ double LargestScale(const BlockTransform& t) {
     const double p = m[0] * m[0] + m[2] * m[2];
     const double q = m[1] * m[1] + m[3] * m[3];
     const double r = m[0] * m[1] + m[2] * m[3];
-    return std::sqrt((p + q) / 2.0 + std::hypot((p - q) / 2.0, r));
+    return std::sqrt((p + q) / 2.0 + Hypot((p - q) / 2.0, r));
 }
 
 BlockTransform ComposeDimension(const BlockTransform& t, const DimensionBody& dimension) {

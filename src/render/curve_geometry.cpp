@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/host_units.h"
+#include "base/hypot.h"
 #include "base/limits.h"
 #include "render/curve_flattening.h"
 #include "render/linetype_dashes.h"
@@ -98,7 +99,7 @@ double HalfExtent(const std::vector<HostCoord>& points) {
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    return std::hypot(maxX - minX, maxY - minY) / 2.0;
+    return Hypot(maxX - minX, maxY - minY) / 2.0;
 }
 
 // Every point when they fit in one curve, otherwise an even selection with both ends.
@@ -195,7 +196,7 @@ void FlattenBSpline(CurvePoints& out, const BSpline& spline, double tolerance) {
         for (std::size_t j = 1; j < kSpanSamples; ++j) {
             const double dx = samples[j - 1].x - 2.0 * samples[j].x + samples[j + 1].x;
             const double dy = samples[j - 1].y - 2.0 * samples[j].y + samples[j + 1].y;
-            largest = std::max(largest, std::hypot(dx, dy));
+            largest = std::max(largest, Hypot(dx, dy));
         }
         chords.push_back(PieceChords(kSpanMargin * largest, kSpanSamples, tolerance));
     }
@@ -248,7 +249,7 @@ HostCoord HostDirection(const double (&tangent)[2], const PointMapper& mapper) {
     double y = 0.0;
     mapper.Transform(0.0, 0.0, ox, oy);
     mapper.Transform(tangent[0], tangent[1], x, y);
-    const double length = std::hypot(x - ox, y - oy);
+    const double length = Hypot(x - ox, y - oy);
     if (!(length > 0.0) || !std::isfinite(length)) return {0.0, 0.0};
     return {(x - ox) / length, (y - oy) / length};
 }
@@ -268,8 +269,7 @@ void FlattenFitPoints(CurvePoints& out, std::vector<HostCoord> fits, bool closed
         return;
     }
     std::vector<double> lengths(n - 1);
-    for (std::size_t i = 0; i + 1 < n; ++i)
-        lengths[i] = std::hypot(fits[i + 1].x - fits[i].x, fits[i + 1].y - fits[i].y);
+    for (std::size_t i = 0; i + 1 < n; ++i) lengths[i] = Hypot(fits[i + 1].x - fits[i].x, fits[i + 1].y - fits[i].y);
     auto slope = [&](std::size_t i) {
         return HostCoord{(fits[i + 1].x - fits[i].x) / lengths[i], (fits[i + 1].y - fits[i].y) / lengths[i]};
     };
@@ -303,8 +303,8 @@ void FlattenFitPoints(CurvePoints& out, std::vector<HostCoord> fits, bool closed
         const HostCoord b1{b0.x + tangents[i].x * third, b0.y + tangents[i].y * third};
         const HostCoord b2{b3.x - tangents[i + 1].x * third, b3.y - tangents[i + 1].y * third};
         pieces[i] = {b0, b1, b2, b3};
-        const double second = std::max(std::hypot(b2.x - 2.0 * b1.x + b0.x, b2.y - 2.0 * b1.y + b0.y),
-                                       std::hypot(b3.x - 2.0 * b2.x + b1.x, b3.y - 2.0 * b2.y + b1.y));
+        const double second = std::max(Hypot(b2.x - 2.0 * b1.x + b0.x, b2.y - 2.0 * b1.y + b0.y),
+                                       Hypot(b3.x - 2.0 * b2.x + b1.x, b3.y - 2.0 * b2.y + b1.y));
         chords[i] = PieceChords(6.0 * second, 1.0, tolerance);
     }
     FitChords(chords);
@@ -407,7 +407,7 @@ void DrawEllipseEntity(RenderContext& context, const EllipseBody& ellipse, const
     }
     // No point of the image is further from its centre than the larger semi-axis times the
     // transform's largest stretch.
-    const double semiAxis = std::max(std::hypot(majorX, majorY), std::hypot(minorX, minorY));
+    const double semiAxis = std::max(Hypot(majorX, majorY), Hypot(minorX, minorY));
     const double scale = LargestScale(t);
     const int chords = ArcChords(semiAxis * scale * context.unitFactor, sweep);
     int* points = context.points.Reserve(static_cast<std::size_t>(chords) + 1);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/extrusion.h"
+#include "base/hypot.h"
 #include "render/curve_geometry.h"
 
 namespace dozevuv {
@@ -62,7 +63,7 @@ void UnitNormal(const double (&extrusion)[3], double (&normal)[3]) {
 
 // Scales the vector to length 1; false when it has no finite, non-zero length.
 bool ToUnit(double (&v)[3]) {
-    const double length = std::hypot(std::hypot(v[0], v[1]), v[2]);
+    const double length = Hypot(Hypot(v[0], v[1]), v[2]);
     if (!(length > 0.0) || !std::isfinite(length)) return false;
     for (double& component : v) component /= length;
     return true;
@@ -87,7 +88,7 @@ BlockTransform EntityPlaneTransform(const EntityHeader& header, const void* body
 void DrawFullEllipseEntity(RenderContext& context, const EntityHeader& header, const EllipseBody& ellipse,
                            const BlockTransform& t) {
     double along[3] = {ellipse.majorAxisEnd[0], ellipse.majorAxisEnd[1], ellipse.majorAxisEnd[2]};
-    const double length = std::hypot(std::hypot(along[0], along[1]), along[2]);
+    const double length = Hypot(Hypot(along[0], along[1]), along[2]);
     if (IsWorldExtrusion(header.extrusion) || !ToUnit(along)) {
         DrawEllipseEntity(context, ellipse, t);
         return;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/hypot.h"
 #include "base/limits.h"
 #include "dozevuv/sink.h"
 #include "render/render_context.h"
@@ -28,7 +29,7 @@ double Length(const int* points, int count) {
     for (int i = 1; i < count; ++i) {
         const Coord a = At(points, i - 1);
         const Coord b = At(points, i);
-        length += std::hypot(b.x - a.x, b.y - a.y);
+        length += Hypot(b.x - a.x, b.y - a.y);
     }
     return length;
 }
@@ -62,7 +63,7 @@ public:
         double travelled = 0.0;
         for (int i = 1; i < count; ++i) {
             const Coord to = point(i);
-            const double length = std::hypot(to.x - from.x, to.y - from.y);
+            const double length = Hypot(to.x - from.x, to.y - from.y);
             double done = 0.0;
             // Every element that ends on this segment; the period is positive, so each round of
             // the pattern moves on along it.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "base/hypot.h"
 #include "base/limits.h"
 #include "base/text.h"
 #include "database/polyline_mesh.h"
@@ -92,7 +93,7 @@ void AddEntity(ExtentsWalk& walk, const EntityHeader& header, const EntityBodyBu
         case kKindEllipse: {
             // A world centre and axis: the major axis bounds the ellipse in any plane.
             const double* axis = body.ellipse.majorAxisEnd;
-            AddRound(box, mapper, body.ellipse.centre, std::hypot(std::hypot(axis[0], axis[1]), axis[2]));
+            AddRound(box, mapper, body.ellipse.centre, Hypot(Hypot(axis[0], axis[1]), axis[2]));
             break;
         }
         case kKindSolid:

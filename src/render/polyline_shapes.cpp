@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "base/hypot.h"
 #include "base/limits.h"
 #include "dozevuv/sink.h"
 #include "render/curve_flattening.h"
@@ -47,7 +48,7 @@ SegmentCurve CurveOf(const ShapedVertex& from, const ShapedVertex& to) {
     if (!std::isfinite(bulge) || bulge == 0.0) return curve;
     const double dx = to.x - from.x;
     const double dy = to.y - from.y;
-    const double chord = std::hypot(dx, dy);
+    const double chord = Hypot(dx, dy);
     if (!(chord > 0.0) || !std::isfinite(chord)) return curve;
     // The centre lies on the chord's perpendicular bisector, (1/bulge - bulge) / 4 chords to the
     // left of the direction from -> to; written so that no square of a huge bulge overflows.
@@ -180,7 +181,7 @@ private:
         const SegmentCurve curve = CurveOf(from, to);
         const double dx = to.x - from.x;
         const double dy = to.y - from.y;
-        const double length = std::hypot(dx, dy);
+        const double length = Hypot(dx, dy);
         // A segment of no length has no direction to widen across.
         if (!curve.arc && !(length > 0.0 && std::isfinite(length))) return 0;
         const int64_t chords = curve.arc ? Chords(s) : 1;
