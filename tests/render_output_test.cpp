@@ -210,7 +210,7 @@ TEST(ExtentsSinkTest, TextMarkersAndColoursOccupyNoSpace) {
 
 // --- Colours and text. ---
 
-TEST(ColourRuleTest, NearWhiteTurnsBlackOnLightPaperOnly) {
+TEST(ColourRuleTest, NearWhiteTurnsBlackOnLightPaperAndNearBlackWhiteOnDark) {
     struct Case {
         uint32_t host;
         Background background;
@@ -224,6 +224,11 @@ TEST(ColourRuleTest, NearWhiteTurnsBlackOnLightPaperOnly) {
         {0x0000FFFF, Background::kLight, {255, 255, 0}},    // yellow keeps its hue
         {0x007F7FFF, Background::kLight, {255, 127, 127}},  // a pale tint keeps its hue
         {0x00FF0000, Background::kDark, {0, 0, 255}},       // 0x00BBGGRR: blue
+        {0x00000000, Background::kDark, {255, 255, 255}},   // a true colour of black on dark
+        {0x002F2F2F, Background::kDark, {255, 255, 255}},   // the darkest greys too
+        {0x00333333, Background::kDark, {51, 51, 51}},      // colour 250 shows as it is
+        {0x00000080, Background::kDark, {128, 0, 0}},       // a dark red keeps its hue
+        {0x00000000, Background::kLight, {0, 0, 0}},        // black on light stays black
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DrawnColour(c.host, c.background), c.drawn) << std::hex << c.host;
