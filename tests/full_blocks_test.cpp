@@ -1,5 +1,6 @@
 // Blocks in full drawing mode: the copies of INSERT arrays, frozen layers, and entities on layer
-// "0" that take the layer of the INSERT; compatible mode beside it, drawing as it always has.
+// "0" that take the layer of the INSERT or DIMENSION; compatible mode beside it, drawing as it
+// always has.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -264,6 +265,29 @@ TEST(FullBlocks, LayerZeroEntitiesTakeTheLayerOfTheInsert) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string layers = Layers({c.zero, {"RED", 1, 0}, {"BLUE", 4, 0}, {"V", 3, 0}});
+        EXPECT_EQ(LineColours(Draw(Drawing(layers, blocks, entities), c.mode)), c.colours);
+    }
+}
+
+// The block of a DIMENSION is drawn like an inserted one: its entities on layer "0" take the
+// DIMENSION's layer in full mode, for their BYLAYER colour and for being shown.
+TEST(FullBlocks, LayerZeroEntitiesOfADimensionBlockTakeItsLayer) {
+    const std::string blocks = Block("*D1", Line("0", 256, 0, 0, 1, 0) + Line("V", 256, 0, 0, 2, 0));
+    const std::string entities =
+        Dxf({"0", "DIMENSION", "8", "RED", "2", "*D1", "10", "0", "20", "0", "11", "0", "21", "0", "70", "0"});
+    const struct {
+        const char* name;
+        Layer red;
+        int mode;
+        std::vector<int> colours;
+    } cases[] = {
+        {"full", {"RED", 1, 0}, QV_DRAW_FULL, {1, 3}},
+        {"full, dimension layer off", {"RED", -1, 0}, QV_DRAW_FULL, {}},
+        {"compatible", {"RED", 1, 0}, QV_DRAW_COMPATIBLE, {7, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string layers = Layers({{"0", 7, 0}, c.red, {"V", 3, 0}});
         EXPECT_EQ(LineColours(Draw(Drawing(layers, blocks, entities), c.mode)), c.colours);
     }
 }

@@ -188,11 +188,12 @@ void RenderInsert(DrawingDatabase& database, RenderContext& context, const ByBlo
     }
 }
 
+// Like an INSERT, the DIMENSION passes its layer to the entities of its block on layer "0".
 void RenderDimension(DrawingDatabase& database, RenderContext& context, const ByBlockProperties& byBlock,
-                     const DimensionBody& dimension, const BlockTransform& transform) {
+                     uint32_t layerId, const DimensionBody& dimension, const BlockTransform& transform) {
     const int index = DimensionBlockIndex(database, dimension);
     if (index < 0) return;
-    WalkBlock(database, context, index, byBlock, 0,
+    WalkBlock(database, context, index, byBlock, layerId,
               context.drawingMode == DrawingMode::kFull ? ComposeFullDimension(transform, dimension)
                                                         : ComposeDimension(transform, dimension));
 }
@@ -272,7 +273,8 @@ void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeade
             RenderInsert(database, context, byBlock, header.layerId, *static_cast<const InsertBody*>(body), transform);
             break;
         case kKindDimension:
-            RenderDimension(database, context, byBlock, *static_cast<const DimensionBody*>(body), transform);
+            RenderDimension(database, context, byBlock, header.layerId, *static_cast<const DimensionBody*>(body),
+                            transform);
             break;
         case kKindEllipse:
             // Compatible mode sends only the colour calls for an ELLIPSE.
