@@ -370,7 +370,8 @@ TEST(FullOcs, EllipseMinorAxisTurnsWithTheExtrusion) {
 
 TEST(FullOcs, TextsArePlacedAndTurnedInTheirPlanes) {
     // TEXT: an OCS insertion point and an OCS rotation. MTEXT: a world insertion point, the
-    // world direction 11 when given, else its rotation from the OCS x axis.
+    // world direction 11 when given, else its rotation from the OCS x axis; attached at its
+    // bottom left (71 = 7), so that its one line starts at the insertion point.
     struct Case {
         const char* label;
         std::string entity;
@@ -384,8 +385,8 @@ TEST(FullOcs, TextsArePlacedAndTurnedInTheirPlanes) {
         {"TEXT tilted", Dxf({"0", "TEXT", "10", "5", "20", "3", "40", "1", "1", "A"}) + Extrusion({0.6, 0, 0.8}), -2.4,
          5, 90},
         {"MTEXT -Z rotation",
-         Dxf({"0", "MTEXT", "10", "5", "20", "3", "40", "1", "50", "30", "1", "A"}) + Extrusion({0, 0, -1}), 5, 3, 150},
-        {"MTEXT direction", Dxf({"0", "MTEXT", "10", "5", "20", "3", "40", "1", "11", "0", "21", "2", "1", "A"}), 5, 3,
+         Dxf({"0", "MTEXT", "10", "5", "20", "3", "40", "1", "50", "30", "71", "7", "1", "A"}) + Extrusion({0, 0, -1}), 5, 3, 150},
+        {"MTEXT direction", Dxf({"0", "MTEXT", "10", "5", "20", "3", "40", "1", "11", "0", "21", "2", "71", "7", "1", "A"}), 5, 3,
          90},
     };
     for (const Case& c : cases) {

@@ -39,9 +39,12 @@ std::string Drawing(const std::string& version, const std::string& codePage, con
     return dxf;
 }
 
-// A TEXT (or MTEXT) in style S at (1, 2), height 5, colour 1.
+// A TEXT (or MTEXT) in style S at (1, 2), height 5, colour 1; an MTEXT is attached at its bottom
+// left, so that its one line starts there as a TEXT does.
 std::string Text(const std::string& value, const char* kind = "TEXT") {
-    return Dxf({"0", kind, "8", "0", "62", "1", "7", "S", "10", "1", "20", "2", "40", "5", "1"}) + value + "\n";
+    const std::string attachment = std::string(kind) == "MTEXT" ? Dxf({"71", "7"}) : "";
+    return Dxf({"0", kind, "8", "0", "62", "1", "7", "S", "10", "1", "20", "2", "40", "5"}) + attachment + "1\n" +
+           value + "\n";
 }
 
 struct DrawnText {

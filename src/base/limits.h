@@ -46,6 +46,11 @@ inline constexpr int64_t kPassDashesPerSourceByte = 4;
 // Evaluating a point takes the square of the degree in steps, on a stack array of degree + 1.
 inline constexpr int kMaxSplineDegree = 32;
 
+// Braces groups of an MTEXT value whose formatting is kept apart: the groups opened deeper all
+// share the formatting of the group at this depth, which lasts until that group closes, so any
+// nesting is read in one pass with a fixed stack.
+inline constexpr int kMaxMTextGroupDepth = 256;
+
 // Block references followed below model space; a deeper chain is not drawn.
 inline constexpr int kMaxBlockDepth = 64;
 

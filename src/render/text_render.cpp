@@ -22,6 +22,7 @@
 #include "render/entity_plane.h"
 #include "render/render_pass.h"
 #include "text/code_pages.h"
+#include "text/mtext_layout.h"
 #include "text/shx_text_renderer.h"
 #include "text/style_faces.h"
 #include "text/text_codes.h"
@@ -51,6 +52,7 @@ struct TextJob {
     double widthFactor;
     int generationFlags;
     bool mtext;
+    const MTextBody* mtextBody;  // what full mode lays the lines out by; null for TEXT
 };
 
 // The baseline angle in radians of a text turned by degrees, drawn under the transform: the
@@ -208,8 +210,8 @@ struct FullTextPlace {
 // A full-mode text after its BeginText: runs of the characters the SHX font has, drawn with it,
 // and runs of the others, drawn with the TrueType face, each run starting where the last ended
 // along the baseline (backwards where the SHX glyphs are mirrored). Without an SHX font the
-// whole text is one TrueType run.
-void DrawFullText(RenderContext& context, const std::shared_ptr<const ShxFontData>& shxFont,
+// whole text is one TrueType run. Returns the advance along the baseline.
+double DrawFullText(RenderContext& context, const std::shared_ptr<const ShxFontData>& shxFont,
                   const TextStyleRecord& style, const TextEncoding& encoding, const char32_t* characters,
                   std::size_t count, const FullTextPlace& place) {
     char32_t codes[kTextCapacity];
@@ -241,6 +243,80 @@ void DrawFullText(RenderContext& context, const std::shared_ptr<const ShxFontDat
                                                      EmHeight(context, face, place.height));
         }
         start = end;
+    }
+    return along;
+}
+
+// A host that keeps nothing.
+class Nowhere final : public IReaderSink {};
+
+// The advance of MTEXT runs, measured by drawing them for a host that keeps nothing.
+class FullTextMeasure final : public MTextMeasure {
+public:
+    FullTextMeasure(RenderContext& context, const std::shared_ptr<const ShxFontData>& font,
+                    const TextStyleRecord& style, const TextEncoding& encoding)
+        : context_(context), font_(font), style_(style), encoding_(encoding) {}
+
+    double Advance(const char32_t* characters, std::size_t count, double height, double widthFactor) override {
+        Nowhere nowhere;
+        IReaderSink* sink = std::exchange(context_.sink, &nowhere);
+        const double advance = DrawFullText(context_, font_, style_, encoding_, characters, count,
+                                            FullTextPlace{0.0, 0.0, 0.0, height, widthFactor, 0});
+        context_.sink = sink;
+        return std::fabs(advance);
+    }
+
+private:
+    RenderContext& context_;
+    const std::shared_ptr<const ShxFontData>& font_;
+    const TextStyleRecord& style_;
+    const TextEncoding& encoding_;
+};
+
+// A full-mode MTEXT: its lines laid out in its own frame (the insertion point turned by the
+// rotation), each line one BeginText and EndText at its baseline's start, its runs drawn
+// where the layout put them.
+void DrawFullMText(RenderContext& context, const std::shared_ptr<const ShxFontData>& font,
+                   const TextStyleRecord& style, const TextEncoding& encoding, const TextJob& job,
+                   const BlockTransform& transform, double angle, const FullTextPlace& place) {
+    const MTextBody& body = *job.mtextBody;
+    const MTextParameters parameters{job.height,
+                                     job.widthFactor,
+                                     body.referenceWidth,
+                                     body.lineSpacingFactor,
+                                     body.lineSpacingStyle,
+                                     body.attachment};
+    FullTextMeasure measure(context, font, style, encoding);
+    MTextLayout layout;
+    LayOutMText(BodyText(job.text).substr(0, kTextCapacity - 1), encoding, parameters, measure, layout);
+    const double theta = job.rotation * kDegreesToRadians;
+    const double cosTheta = std::isfinite(theta) ? std::cos(theta) : 1.0;
+    const double sinTheta = std::isfinite(theta) ? std::sin(theta) : 0.0;
+    // Where a point of the text's frame lands, in drawing units.
+    const auto toDrawing = [&](double x, double y, double& outX, double& outY) {
+        TransformPoint(transform, job.x + x * cosTheta - y * sinTheta, job.y + x * sinTheta + y * cosTheta, outX,
+                       outY);
+    };
+    // Run heights follow the y scale as the text height does.
+    const double scale = std::fabs(transform.scaleY);
+    char display[kTextCapacity];
+    for (const MTextLine& line : layout.lines) {
+        if (line.count == 0) continue;
+        double startX = 0.0;
+        double startY = 0.0;
+        toDrawing(line.x, line.y, startX, startY);
+        const int length = HostTextBytes(layout.characters.data() + line.begin, line.count, display);
+        context.sink->BeginText(display, length, ToHostInt(startX * context.unitFactor),
+                                ToHostInt(startY * context.unitFactor), angle, 0, 0, 0, 0, 0);
+        for (std::size_t r = line.firstRun; r < line.firstRun + line.runCount; ++r) {
+            const MTextRun& run = layout.runs[r];
+            FullTextPlace runPlace = place;
+            toDrawing(line.x + run.x, line.y, runPlace.originX, runPlace.originY);
+            runPlace.height = run.height * scale;
+            runPlace.widthFactor = run.widthFactor;
+            DrawFullText(context, font, style, encoding, layout.characters.data() + run.begin, run.count, runPlace);
+        }
+        context.sink->EndText();
     }
 }
 
@@ -282,6 +358,12 @@ void RenderTextJob(DrawingDatabase& database, RenderContext& context, const Enti
     char display[kTextCapacity];
     if (context.drawingMode == DrawingMode::kFull) {
         const TextEncoding encoding = DrawingTextEncoding(database.fileVersion, database.codePage);
+        if (job.mtextBody != nullptr) {
+            DrawFullMText(context, font, style, encoding, job, transform, angle,
+                          FullTextPlace{originX, originY, glyphAngle, height, job.widthFactor, generationFlags});
+            if (lineWidth != 0) sink->SetLineWidth(0);
+            return;
+        }
         // Cut as the compatible copy is, so that the string and its terminator fit display.
         const std::string_view value = BodyText(job.text).substr(0, kTextCapacity - 1);
         char32_t characters[kTextCapacity];
@@ -327,14 +409,15 @@ void RenderText(DrawingDatabase& database, RenderContext& context, const EntityH
                       body.text,
                       body.widthFactor == 0.0 ? kDefaultWidthFactor : body.widthFactor,
                       body.generationFlags,
-                      false};
+                      false,
+                      nullptr};
     RenderTextJob(database, context, header, job, transform);
 }
 
 void RenderMText(DrawingDatabase& database, RenderContext& context, const EntityHeader& header, const MTextBody& body,
                  const BlockTransform& transform) {
     TextJob job{body.insertion[0], body.insertion[1],   body.height, body.rotation, body.styleId,
-                body.text,         kDefaultWidthFactor, 0,           true};
+                body.text,         kDefaultWidthFactor, 0,           true,         &body};
     BlockTransform frame;
     if (context.drawingMode == DrawingMode::kFull && MTextFrame(header, body, transform, frame)) {
         // The frame holds the insertion point and the baseline.

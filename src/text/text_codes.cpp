@@ -264,4 +264,9 @@ std::size_t DecodeDisplayText(std::string_view source, const TextEncoding& encod
                  : TranslateText(destination, decoded, &encoding, destination);
 }
 
+std::size_t TranslateDisplayCodes(const char32_t* source, std::size_t n, const TextEncoding& encoding,
+                                  char32_t* destination) {
+    return TranslateText(source, n, &encoding, destination);
+}
+
 }  // namespace dozevuv

@@ -20,6 +20,11 @@ int StripMTextCodes(const char* source, char* destination);
 // points; returns how many it holds. A code cut short or malformed is text as written.
 std::size_t DecodeDisplayText(std::string_view source, const TextEncoding& encoding, bool mtext, char32_t* destination);
 
+// The "%%", "\U+" and "\M+" codes of decoded characters translated as DecodeDisplayText does for
+// TEXT; destination has room for n code points and may be source itself. Returns how many.
+std::size_t TranslateDisplayCodes(const char32_t* source, std::size_t n, const TextEncoding& encoding,
+                                  char32_t* destination);
+
 }  // namespace dozevuv
 
 #endif
