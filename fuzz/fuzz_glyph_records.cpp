@@ -1,16 +1,21 @@
 // Fuzzes what a damaged or unusual font could deliver: the first byte picks the subdivision depth
 // and the rest is parsed as native glyph-outline records; all the bytes also go through the two
 // text-code translators and the full-mode decoder (UTF-8, single- and double-byte pages), into a
-// destination exactly as large as they promise to need.
+// destination exactly as large as they promise to need, and through the MTEXT layout, whose
+// lines and runs must lie within what it laid out, at finite places.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "base/limits.h"
 #include "fonts/truetype_outliner.h"
+#include "text/mtext_layout.h"
 #include "text/text_codes.h"
 #include "text/text_encoding.h"
 
@@ -55,6 +60,46 @@ void CheckDecoding(const uint8_t* data, std::size_t size) {
     }
 }
 
+// Advances proportional to the characters, so that the layout sees widths of every size.
+class CountingMeasure final : public dozevuv::MTextMeasure {
+public:
+    double Advance(const char32_t*, std::size_t count, double height, double widthFactor) override {
+        return static_cast<double>(count) * height * widthFactor;
+    }
+};
+
+// Lays the bytes out as an MTEXT at reference widths and spacing of every kind, the first byte
+// choosing them.
+void CheckLayout(const uint8_t* data, std::size_t size) {
+    static const double kWidths[] = {0.0, 1e-300, 3.0, 40.0, -1.0, std::numeric_limits<double>::quiet_NaN(),
+                                     std::numeric_limits<double>::infinity(), 1e300};
+    const uint8_t choice = data[0];
+    const dozevuv::MTextParameters parameters{1.0,
+                                              0.85,
+                                              kWidths[choice % std::size(kWidths)],
+                                              choice & 8 ? 2.5 : std::numeric_limits<double>::quiet_NaN(),
+                                              choice & 16 ? 2 : 1,
+                                              choice % 11};
+    const std::string_view source(reinterpret_cast<const char*>(data), size);
+    CountingMeasure measure;
+    dozevuv::MTextLayout layout;
+    dozevuv::LayOutMText(source, {(choice & 32) != 0, choice & 64 ? 932 : 1252}, parameters, measure, layout);
+    if (layout.characters.size() > size || layout.lines.size() > size + 1) std::abort();
+    for (const dozevuv::MTextLine& line : layout.lines) {
+        if (line.firstRun + line.runCount > layout.runs.size()) std::abort();
+        if (line.begin + line.count > layout.characters.size()) std::abort();
+        if (!std::isfinite(line.x) || !std::isfinite(line.y)) std::abort();
+        std::size_t characters = 0;
+        for (std::size_t r = line.firstRun; r < line.firstRun + line.runCount; ++r) {
+            const dozevuv::MTextRun& run = layout.runs[r];
+            if (run.begin < line.begin || run.begin + run.count > line.begin + line.count) std::abort();
+            if (!std::isfinite(run.x) || !(run.height > 0.0) || !std::isfinite(run.height)) std::abort();
+            characters += run.count;
+        }
+        if (characters != line.count) std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -73,5 +118,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckTranslation(dozevuv::TranslateTextCodes(text.data(), out.get()), out.get());
     CheckTranslation(dozevuv::StripMTextCodes(text.data(), out.get()), out.get());
     CheckDecoding(data, size);
+    CheckLayout(data, size);
     return 0;
 }

@@ -328,5 +328,16 @@ TEST_F(MTextLayoutTest, HostileValuesDrawWhatTheBodyHolds) {
     }
 }
 
+// A spacing past the range of doubles sets the line on the one before it, and a line too wide
+// to centre starts at the insertion point, rather than at no place at all.
+TEST_F(MTextLayoutTest, SpacingPastTheRangeOfDoubles) {
+    const std::vector<Line> lines = Draw("A\\P{\\H1e307;\\W1e300;C}", Dxf({"44", "1e300", "71", "2"}));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NEAR(lines[0].x, 10.0 - kAdvance * kWidthFactor / 2.0, kNear);
+    EXPECT_NEAR(lines[0].y, 19.0, kNear);
+    EXPECT_EQ(lines[1].y, lines[0].y);
+    EXPECT_NEAR(lines[1].x, 10.0, kNear);
+}
+
 }  // namespace
 }  // namespace dozevuv

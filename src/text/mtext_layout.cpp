@@ -36,6 +36,8 @@ struct Styled {
 
 bool Usable(double value) { return std::isfinite(value) && value > 0.0; }
 
+double FiniteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
+
 // The value of an "\H" or "\W" argument applied to the current one: a factor of it when the
 // argument ends in 'x' (or 'X'); the current value when the argument is no usable number.
 double ApplyNumber(const char32_t* argument, std::size_t length, double current) {
@@ -234,7 +236,8 @@ private:
             const Style& style = styled_[k].style;
             MTextRun* last = line.runCount > 0 ? &layout_.runs.back() : nullptr;
             if (last == nullptr || last->height != style.height || last->widthFactor != style.widthFactor) {
-                if (last != nullptr) x = last->x + Measure(k - last->count, k);
+                // A run past the range of doubles starts where the run before it did.
+                if (last != nullptr) x = FiniteOr(last->x + Measure(k - last->count, k), last->x);
                 layout_.runs.push_back(MTextRun{layout_.characters.size(), 0, style.height, style.widthFactor, x});
                 ++line.runCount;
             }
@@ -293,8 +296,10 @@ void LayOutMText(std::string_view value, const TextEncoding& encoding, const MTe
     for (std::size_t l = 0; l < layout.lines.size(); ++l) {
         MTextLine& line = layout.lines[l];
         const double lineHeight = exact ? parameters.height : LineHeight(layout, line, parameters.height);
-        baseline -= l == 0 ? LineHeight(layout, line, parameters.height)
-                           : kLineSpacingHeights * factor * std::max(parameters.height, lineHeight);
+        // Heights past the range of doubles set the line on the one before it.
+        baseline = FiniteOr(baseline - (l == 0 ? LineHeight(layout, line, parameters.height)
+                                               : kLineSpacingHeights * factor * std::max(parameters.height, lineHeight)),
+                            baseline);
         line.y = baseline;
     }
     // The block from the top (0) to the last baseline, placed by the attachment point.
@@ -303,7 +308,7 @@ void LayOutMText(std::string_view value, const TextEncoding& encoding, const MTe
     const int row = (attachment - 1) / 3;     // 0 top, 1 middle, 2 bottom
     const double shiftY = row == 0 ? 0.0 : row == 1 ? -baseline / 2.0 : -baseline;
     for (MTextLine& line : layout.lines) {
-        line.x = column == 0 ? 0.0 : column == 1 ? -line.width / 2.0 : -line.width;
+        line.x = FiniteOr(column == 0 ? 0.0 : column == 1 ? -line.width / 2.0 : -line.width, 0.0);
         line.y += shiftY;
     }
 }
