@@ -266,6 +266,10 @@ TEST_F(MTextLayoutTest, FormatCodesAreNotShown) {
         {"\\\\A\\{B\\}", "\\x5CA{B}"},
         {"A%%dB", "A\\xB0B"},
         {"\\U+0041B", "AB"},
+        // A code cut short and an unknown code lose their backslash alone.
+        {"A\\U+41B", "AU+41B"},
+        {"A\\XB", "AXB"},
+        {"\\M+1", "M+1"},
         {"A\\C1", "A"},
     };
     for (const Case& c : cases) {

@@ -137,16 +137,17 @@ private:
                 }
                 return end < n ? end + 1 : n;
             }
-            case 'U':
-            case 'u':
-            case 'M':
-            case 'm':
-                // "\U+" and "\M+" codes are the translator's; a backslash it does not take is text.
-                pending_.push_back('\\');
-                return i + 1;
-            default:
-                // An unknown code is its letter as text.
-                return i + 1;
+            default: {
+                // "\U+" and "\M+" codes are their characters; of any other code, and of those cut
+                // short, only the backslash goes.
+                char32_t character[1];
+                std::size_t written = 0;
+                const std::size_t next = TranslateUnicodeCode(source, n, i, character, written);
+                if (next == i) return i + 1;
+                Flush();
+                if (written != 0) out_.push_back(Styled{character[0], Current(), character[0] == ' '});
+                return next;
+            }
         }
     }
 

@@ -264,6 +264,11 @@ std::size_t DecodeDisplayText(std::string_view source, const TextEncoding& encod
                  : TranslateText(destination, decoded, &encoding, destination);
 }
 
+std::size_t TranslateUnicodeCode(const char32_t* source, std::size_t n, std::size_t i, char32_t* destination,
+                                 std::size_t& out) {
+    return TranslateUnicode(source, n, i, destination, out);
+}
+
 std::size_t TranslateDisplayCodes(const char32_t* source, std::size_t n, const TextEncoding& encoding,
                                   char32_t* destination) {
     return TranslateText(source, n, &encoding, destination);

@@ -20,6 +20,11 @@ int StripMTextCodes(const char* source, char* destination);
 // points; returns how many it holds. A code cut short or malformed is text as written.
 std::size_t DecodeDisplayText(std::string_view source, const TextEncoding& encoding, bool mtext, char32_t* destination);
 
+// The "\U+XXXX" or "\M+NXXXX" code at source[i], a backslash: writes its character, if any, at
+// destination[out++] and returns the next read position; returns i when no such code starts there.
+std::size_t TranslateUnicodeCode(const char32_t* source, std::size_t n, std::size_t i, char32_t* destination,
+                                 std::size_t& out);
+
 // The "%%", "\U+" and "\M+" codes of decoded characters translated as DecodeDisplayText does for
 // TEXT; destination has room for n code points and may be source itself. Returns how many.
 std::size_t TranslateDisplayCodes(const char32_t* source, std::size_t n, const TextEncoding& encoding,
