@@ -250,6 +250,27 @@ TEST_F(MTextLayoutTest, HeightAndWidthCodesSizeRuns) {
     }
 }
 
+// "\A" sets where runs shorter than their line sit: on the baseline (0), centred on the tallest
+// run (1) or level with its top (2); another value changes nothing.
+TEST_F(MTextLayoutTest, AlignmentCodeRaisesShorterRuns) {
+    struct Case {
+        std::string code;
+        double raised;  // of the short run, above the baseline
+    };
+    const Case cases[] = {
+        {"", 0.0}, {"\\A0;", 0.0}, {"\\A1;", 0.5}, {"\\A2;", 1.0}, {"\\A5;", 0.0}, {"\\A2;\\A0;", 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::vector<Line> lines = Draw("{\\H2x;A}" + c.code + "A");
+        ASSERT_EQ(lines.size(), 1u);
+        ASSERT_EQ(lines[0].strokes.size(), 2u);
+        EXPECT_NEAR(lines[0].strokes[0].bottom, lines[0].y, kNear);
+        EXPECT_NEAR(lines[0].strokes[1].bottom - lines[0].y, c.raised, kNear);
+        EXPECT_NEAR(lines[0].strokes[1].top - lines[0].strokes[1].bottom, 1.0, kNear);
+    }
+}
+
 // What a line shows: format codes with their arguments removed, the escaped characters kept.
 TEST_F(MTextLayoutTest, FormatCodesAreNotShown) {
     struct Case {

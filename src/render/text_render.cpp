@@ -311,7 +311,7 @@ void DrawFullMText(RenderContext& context, const std::shared_ptr<const ShxFontDa
         for (std::size_t r = line.firstRun; r < line.firstRun + line.runCount; ++r) {
             const MTextRun& run = layout.runs[r];
             FullTextPlace runPlace = place;
-            toDrawing(line.x + run.x, line.y, runPlace.originX, runPlace.originY);
+            toDrawing(line.x + run.x, line.y + run.y, runPlace.originX, runPlace.originY);
             runPlace.height = run.height * scale;
             runPlace.widthFactor = run.widthFactor;
             DrawFullText(context, font, style, encoding, layout.characters.data() + run.begin, run.count, runPlace);

@@ -22,9 +22,13 @@ constexpr int kExactSpacing = 2;
 // The characters of a number argument that are read; a longer one is no number.
 constexpr std::size_t kMaxNumberLength = 31;
 
+// "\A" values: where a run shorter than its line sits, as a fraction of the difference.
+constexpr double kAlignmentFractions[] = {0.0, 0.5, 1.0};  // bottom, centre, top
+
 struct Style {
     double height;
     double widthFactor;
+    int alignment;  // an index of kAlignmentFractions
 };
 
 // A character after the codes: its style, and whether a line may break at it.
@@ -134,6 +138,9 @@ private:
                     Style& style = stack_[Depth()];
                     double& field = code == 'H' ? style.height : style.widthFactor;
                     field = ApplyNumber(source + argument, end - argument, field);
+                } else if (code == 'A' && end - argument == 1 && source[argument] >= '0' && source[argument] <= '2') {
+                    Flush();
+                    stack_[Depth()].alignment = static_cast<int>(source[argument] - '0');
                 }
                 return end < n ? end + 1 : n;
             }
@@ -178,13 +185,18 @@ private:
     int depth_ = 0;
 };
 
-bool SameStyle(const Style& a, const Style& b) { return a.height == b.height && a.widthFactor == b.widthFactor; }
+bool SameStyle(const Style& a, const Style& b) {
+    return a.height == b.height && a.widthFactor == b.widthFactor && a.alignment == b.alignment;
+}
 
 // Lays out the styled characters into lines: runs of one style, their widths measured.
 class LineBuilder {
 public:
     LineBuilder(const std::vector<Styled>& styled, double width, MTextMeasure& measure, MTextLayout& layout)
         : styled_(styled), width_(width), wraps_(Usable(width)), measure_(measure), layout_(layout) {}
+
+    // The style of each run laid out.
+    const std::vector<Style>& RunStyles() const { return runStyles_; }
 
     // The paragraph of styled characters [begin, end).
     void Paragraph(std::size_t begin, std::size_t end) {
@@ -222,8 +234,8 @@ private:
             while (stop < end && SameStyle(styled_[stop].style, styled_[k].style)) ++stop;
             buffer_.clear();
             for (std::size_t j = k; j < stop; ++j) buffer_.push_back(styled_[j].character);
-            total += measure_.Advance(buffer_.data(), buffer_.size(), styled_[k].style.height,
-                                      styled_[k].style.widthFactor);
+            total +=
+                measure_.Advance(buffer_.data(), buffer_.size(), styled_[k].style.height, styled_[k].style.widthFactor);
             k = stop;
         }
         return total;
@@ -236,10 +248,11 @@ private:
         for (std::size_t k = begin; k < end; ++k) {
             const Style& style = styled_[k].style;
             MTextRun* last = line.runCount > 0 ? &layout_.runs.back() : nullptr;
-            if (last == nullptr || last->height != style.height || last->widthFactor != style.widthFactor) {
+            if (last == nullptr || !SameStyle(runStyles_.back(), style)) {
                 // A run past the range of doubles starts where the run before it did.
                 if (last != nullptr) x = FiniteOr(last->x + Measure(k - last->count, k), last->x);
-                layout_.runs.push_back(MTextRun{layout_.characters.size(), 0, style.height, style.widthFactor, x});
+                layout_.runs.push_back(MTextRun{layout_.characters.size(), 0, style.height, style.widthFactor, x, 0.0});
+                runStyles_.push_back(style);
                 ++line.runCount;
             }
             layout_.characters.push_back(styled_[k].character);
@@ -255,6 +268,7 @@ private:
     MTextMeasure& measure_;
     MTextLayout& layout_;
     std::vector<char32_t> buffer_;
+    std::vector<Style> runStyles_;
 };
 
 // The tallest run of a line, or the text height for a line without runs.
@@ -277,7 +291,7 @@ void LayOutMText(std::string_view value, const TextEncoding& encoding, const MTe
 
     std::vector<Styled> styled;
     std::vector<std::size_t> paragraphs;
-    CodeReader(encoding, Style{parameters.height, parameters.widthFactor}, styled, paragraphs)
+    CodeReader(encoding, Style{parameters.height, parameters.widthFactor, 0}, styled, paragraphs)
         .Read(decoded.data(), decoded.size());
     paragraphs.push_back(styled.size());
 
@@ -298,10 +312,17 @@ void LayOutMText(std::string_view value, const TextEncoding& encoding, const MTe
         MTextLine& line = layout.lines[l];
         const double lineHeight = exact ? parameters.height : LineHeight(layout, line, parameters.height);
         // Heights past the range of doubles set the line on the one before it.
-        baseline = FiniteOr(baseline - (l == 0 ? LineHeight(layout, line, parameters.height)
-                                               : kLineSpacingHeights * factor * std::max(parameters.height, lineHeight)),
-                            baseline);
+        baseline =
+            FiniteOr(baseline - (l == 0 ? LineHeight(layout, line, parameters.height)
+                                        : kLineSpacingHeights * factor * std::max(parameters.height, lineHeight)),
+                     baseline);
         line.y = baseline;
+        // Runs shorter than the line sit as their "\A" places them.
+        const double tallest = LineHeight(layout, line, parameters.height);
+        for (std::size_t r = line.firstRun; r < line.firstRun + line.runCount; ++r) {
+            MTextRun& run = layout.runs[r];
+            run.y = FiniteOr((tallest - run.height) * kAlignmentFractions[builder.RunStyles()[r].alignment], 0.0);
+        }
     }
     // The block from the top (0) to the last baseline, placed by the attachment point.
     const int attachment = parameters.attachment >= 1 && parameters.attachment <= 9 ? parameters.attachment : 1;

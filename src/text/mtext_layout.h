@@ -32,12 +32,13 @@ struct MTextParameters {
     int attachment;            // group 71: 1 top left .. 9 bottom right; others are 1
 };
 
-// Characters of one height and width factor, started at x along the line's baseline.
+// Characters of one height, width factor and "\A" alignment, started at x along the line's
+// baseline and y above it (a run shorter than its line, centred or top aligned, is raised).
 struct MTextRun {
     std::size_t begin, count;  // in MTextLayout::characters
     double height;
     double widthFactor;
-    double x;
+    double x, y;
 };
 
 // A line: its runs, its string (its characters in order) and its baseline's start.
@@ -56,9 +57,9 @@ struct MTextLayout {
 
 // Lays out the value: its bytes decoded, "%%" and "\U+" codes translated, "\P" (and "\N", a
 // column break, drawn as a paragraph), "\~", "\\", "\{", "\}", braces, "\H" (a height, or a
-// factor of the current one when it ends in "x") and "\W" applied; every other format code
-// with its argument removed. Empty lines are kept for their spacing; a line without
-// characters has no runs.
+// factor of the current one when it ends in "x"), "\W" and "\A" (0 bottom, 1 centre, 2 top)
+// applied; every other format code with its argument removed. Empty lines are kept for their
+// spacing; a line without characters has no runs.
 void LayOutMText(std::string_view value, const TextEncoding& encoding, const MTextParameters& parameters,
                  MTextMeasure& measure, MTextLayout& layout);
 
