@@ -75,12 +75,12 @@ TEST(EntityReader, EveryKindWithoutGroupsHasItsDefaultsAndEndsTheSection) {
         const char* name;
         uint16_t kind;
     };
-    const Case cases[] = {{"ARC", kKindArc},           {"CIRCLE", kKindCircle},         {"DIMENSION", kKindDimension},
-                          {"ELLIPSE", kKindEllipse},   {"INSERT", kKindInsert},         {"LINE", kKindLine},
-                          {"POLYLINE", kKindPolyline}, {"POINT", kKindPoint},           {"SOLID", kKindSolid},
-                          {"TEXT", kKindText},         {"LWPOLYLINE", kKindLwPolyline}, {"LEADER", kKindLeader},
-                          {"HATCH", kKindHatch},       {"MTEXT", kKindMText},           {"TRACE", kKindTrace},
-                          {"3DFACE", kKindFace},       {"XLINE", kKindXLine},           {"RAY", kKindRay}};
+    const Case cases[] = {
+        {"ARC", kKindArc},       {"CIRCLE", kKindCircle}, {"DIMENSION", kKindDimension},   {"ELLIPSE", kKindEllipse},
+        {"INSERT", kKindInsert}, {"LINE", kKindLine},     {"POLYLINE", kKindPolyline},     {"POINT", kKindPoint},
+        {"SOLID", kKindSolid},   {"TEXT", kKindText},     {"LWPOLYLINE", kKindLwPolyline}, {"LEADER", kKindLeader},
+        {"HATCH", kKindHatch},   {"MTEXT", kKindMText},   {"TRACE", kKindTrace},           {"3DFACE", kKindFace},
+        {"XLINE", kKindXLine},   {"RAY", kKindRay},       {"ATTRIB", kKindAttrib},         {"ATTDEF", kKindAttDef}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EntityReading reading(Dxf({"0", c.name, "0", "ENDSEC", "0", "SECTION"}));
@@ -161,7 +161,8 @@ TEST(EntityReader, InsertIgnoresThicknessAndReadsArrayGroups) {
     EntityReading reading(Dxf({"0", "INSERT", "2", "DOOR", "39", "3",      "48", "4",      "70", "3",   "44",
                                "9", "10",     "1", "20",   "2",  "41",     "2",  "43",     "-1", "50",  "30",
                                "0", "ATTRIB", "2", "TAG",  "0",  "SEQEND", "0",  "CIRCLE", "40", "oops"}) +
-                          Dxf({"0", "INSERT", "71", "1000000000", "45", "-2.5", "70", "0", "0", "ENDSEC"}));
+                              Dxf({"0", "INSERT", "71", "1000000000", "45", "-2.5", "70", "0", "0", "ENDSEC"}),
+                          false, DrawingMode::kCompatible);
     ASSERT_EQ(reading.Next(), 1);
     EXPECT_EQ(reading.entity.thickness, 0.0);
     EXPECT_EQ(reading.entity.linetypeScale, 1.0);
@@ -177,7 +178,7 @@ TEST(EntityReader, InsertIgnoresThicknessAndReadsArrayGroups) {
     EXPECT_EQ(insert.columnSpacing, 9.0);
     EXPECT_EQ(insert.rowCount, 1);
     EXPECT_EQ(insert.rowSpacing, 0.0);
-    // ATTRIB and SEQEND are skipped within the next call.
+    // ATTRIB and SEQEND are skipped within the next call of a compatible read.
     ASSERT_EQ(reading.Next(), 1);
     EXPECT_EQ(reading.entity.kind, kKindCircle);
     EXPECT_EQ(std::get<CircleBody>(reading.data).radius, 0.0);
@@ -218,7 +219,7 @@ TEST(EntityReader, GeometricRecords) {
 
 // Compatible mode passes over the kinds only full mode draws, as it did before they were read.
 TEST(EntityReader, CompatibleModePassesOverTheKindsOfFullMode) {
-    for (const char* name : {"SPLINE", "TRACE", "3DFACE", "XLINE", "RAY"}) {
+    for (const char* name : {"SPLINE", "TRACE", "3DFACE", "XLINE", "RAY", "ATTRIB", "ATTDEF"}) {
         SCOPED_TRACE(name);
         const std::string text = Dxf({"0", name, "10", "1", "0", "LINE", "10", "7", "0", "ENDSEC"});
         EXPECT_FALSE(IsReadKindName(name, DrawingMode::kCompatible));
@@ -229,6 +230,46 @@ TEST(EntityReader, CompatibleModePassesOverTheKindsOfFullMode) {
         EntityReading full(text);
         ASSERT_EQ(full.Next(), 1);
         EXPECT_NE(full.entity.kind, kKindLine);
+    }
+}
+
+// ATTRIB and ATTDEF read the groups of a TEXT with their own meanings of 2, 70, 73 and 74; an
+// ATTDEF keeps its tag in model space and its default value in a block.
+TEST(EntityReader, AttributesKeepTheirTextGroups) {
+    struct Case {
+        const char* name;
+        bool inBlock;
+        uint16_t kind;
+        const char* text;
+        uint8_t vJustify;
+        uint8_t attributeFlags;
+    };
+    const Case cases[] = {
+        {"ATTRIB", false, kKindAttrib, "VALUE", 2, 9}, {"ATTRIB", true, kKindAttrib, "VALUE", 2, 9},
+        {"ATTDEF", false, kKindAttDef, "TAG", 2, 9},   {"ATTDEF", true, kKindAttDef, "VALUE", 2, 9},
+        {"TEXT", false, kKindText, "VALUE", 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.inBlock ? " in a block" : " in model space"));
+        EntityReading reading(Dxf({"0",  c.name,  "8",  "L",   "10", "1",      "20", "2", "40", "2.5",   "50", "30",
+                                   "1",  "VALUE", "2",  "TAG", "3",  "PROMPT", "70", "9", "73", "3",     "74", "2",
+                                   "72", "1",     "11", "4",   "21", "5",      "7",  "S", "0",  "ENDSEC"}),
+                              c.inBlock);
+        ASSERT_EQ(reading.Next(), 1);
+        EXPECT_EQ(reading.entity.kind, c.kind);
+        EXPECT_STREQ(reading.entity.layerName, "L");
+        const auto& text = std::get<TextRecord>(reading.data);
+        EXPECT_STREQ(text.text, c.text);
+        EXPECT_EQ(text.vJustify, c.vJustify);
+        EXPECT_EQ(text.attributeFlags, c.attributeFlags);
+        EXPECT_EQ(text.hJustify, 1);
+        EXPECT_EQ(text.insertion[0], 1.0);
+        EXPECT_EQ(text.insertion[1], 2.0);
+        EXPECT_EQ(text.alignment[0], 4.0);
+        EXPECT_EQ(text.alignment[1], 5.0);
+        EXPECT_EQ(text.height, 2.5);
+        EXPECT_EQ(text.rotation, 30.0);
+        EXPECT_STREQ(text.styleName, "S");
     }
 }
 

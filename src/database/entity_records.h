@@ -4,6 +4,7 @@
 #ifndef DOZEVUV_DATABASE_ENTITY_RECORDS_H
 #define DOZEVUV_DATABASE_ENTITY_RECORDS_H
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -30,7 +31,13 @@ enum EntityKind : uint16_t {
     kKindXLine = 40,
     kKindRay = 41,
     kKindSpline = 44,
+    kKindAttrib = 45,  // stored as a TextBody
+    kKindAttDef = 46,  // stored as a TextBody
 };
+
+// ATTRIB and ATTDEF flags (group 70).
+inline constexpr uint8_t kAttributeInvisible = 1;
+inline constexpr uint8_t kAttributeConstant = 2;
 
 // Colour numbers with a meaning of their own.
 inline constexpr int16_t kColourByBlock = 0;
@@ -148,10 +155,15 @@ struct TextBody {
     uint8_t generationFlags;
     uint8_t hJustify;
     uint8_t vJustify;
+    // ATTRIB and ATTDEF: their flags (group 70); 0 for TEXT. It sits in the bytes that padding
+    // took, so it costs a TEXT nothing.
+    uint8_t attributeFlags;
     double alignment[3];
     uint32_t styleId;
+    // TEXT and ATTRIB: the value. ATTDEF: the tag in model space, the default value in a block.
     char text[kTextCapacity];  // must stay the last field
 };
+static_assert(offsetof(TextBody, alignment) == 56, "attributeFlags took a place of its own");
 
 struct InsertBody {
     double insertion[3];

@@ -106,7 +106,9 @@ uint16_t BodyLength(uint16_t kind) {
         case kKindPoint: return sizeof(PointBody);
         case kKindCircle: return sizeof(CircleBody);
         case kKindEllipse: return sizeof(EllipseBody);
-        case kKindText: return sizeof(TextBody);
+        case kKindText:
+        case kKindAttrib:
+        case kKindAttDef: return sizeof(TextBody);
         case kKindArc: return sizeof(ArcBody);
         case kKindSolid:
         case kKindTrace: return sizeof(SolidBody);
@@ -127,6 +129,8 @@ uint16_t BodyLength(uint16_t kind) {
 uint16_t StoredBodyLength(uint16_t kind, const void* body) {
     switch (kind) {
         case kKindText:
+        case kKindAttrib:
+        case kKindAttDef:
             return TextEndLength(offsetof(TextBody, text), static_cast<const TextBody*>(body)->text, kTextCapacity);
         case kKindMText:
             return TextEndLength(offsetof(MTextBody, text), static_cast<const MTextBody*>(body)->text, kTextCapacity);

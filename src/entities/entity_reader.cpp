@@ -25,7 +25,7 @@ constexpr KindEntry kKindReaders[] = {
     {"TEXT", ReadTextEntity},         {"LWPOLYLINE", ReadLwPolylineEntity}, {"LEADER", ReadLeaderEntity},
     {"HATCH", ReadHatchEntity},       {"MTEXT", ReadMTextEntity},           {"SPLINE", ReadSplineEntity, true},
     {"TRACE", ReadTraceEntity, true}, {"3DFACE", ReadFaceEntity, true},     {"XLINE", ReadXLineEntity, true},
-    {"RAY", ReadRayEntity, true},
+    {"RAY", ReadRayEntity, true},     {"ATTRIB", ReadAttribEntity, true},   {"ATTDEF", ReadAttDefEntity, true},
 };
 
 // Every entity passes these comparisons; the first bytes decide most of them without a call.

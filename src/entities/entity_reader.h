@@ -90,6 +90,9 @@ int ReadPolylineEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityDa
 int ReadLwPolylineEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data);
 int ReadLeaderEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data);
 int ReadSplineEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data);
+// ATTRIB and ATTDEF, read as the TEXT they are drawn as (text_readers.cpp).
+int ReadAttribEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data);
+int ReadAttDefEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data);
 int ReadTextEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data);
 int ReadMTextEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data);
 int ReadDimensionEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data);

@@ -24,28 +24,61 @@ void InsertChunk(MTextRecord& mtext, std::size_t& chunkLength, std::string_view 
     mtext.text[chunkLength + keptTail] = '\0';
 }
 
-}  // namespace
-
-int ReadTextEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
+// TEXT, ATTRIB and ATTDEF share the groups of a text. An attribute has its flags in group 70,
+// its tag in group 2 and its vertical alignment in group 74 (its group 73 is a field length). An
+// ATTDEF shows its tag in model space; in a block, where only a constant one is drawn, its
+// default value (group 1).
+void ReadTextGroups(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data, uint16_t kind) {
     TextRecord& text = ResetRecord<TextRecord>(data);
-    entity.kind = kKindText;
+    entity.kind = kind;
+    const bool attribute = kind != kKindText;
+    const bool showsTag = kind == kKindAttDef && reader.sectionState != kSectionBlocks;
     ReadEntityGroups(reader, [&](const GroupPair& pair) {
         if (ApplyCommonGroup(pair, entity) || ApplyExtrusionGroup(reader, pair, entity) ||
             ApplyPointGroup(pair, 10, text.insertion) || ApplyPointGroup(pair, 11, text.alignment)) {
             return;
         }
         switch (pair.code) {
-            case 1: CopyText(text.text, pair.value); break;
+            case 1:
+                if (!showsTag) CopyText(text.text, pair.value);
+                break;
+            case 2:
+                if (showsTag) CopyText(text.text, pair.value);
+                break;
             case 7: CopyText(text.styleName, pair.value); break;
             case 40: text.height = ParseReal(pair.value); break;
             case 41: text.widthFactor = ParseReal(pair.value); break;
             case 50: text.rotation = ParseReal(pair.value); break;
+            case 70:
+                if (attribute) text.attributeFlags = static_cast<uint8_t>(ParseInt(pair.value));
+                break;
             case 71: text.generationFlags = static_cast<uint8_t>(ParseInt(pair.value)); break;
             case 72: text.hJustify = static_cast<uint8_t>(ParseInt(pair.value)); break;
-            case 73: text.vJustify = static_cast<uint8_t>(ParseInt(pair.value)); break;
+            case 73:
+                if (!attribute) text.vJustify = static_cast<uint8_t>(ParseInt(pair.value));
+                break;
+            case 74:
+                if (attribute) text.vJustify = static_cast<uint8_t>(ParseInt(pair.value));
+                break;
             default: break;
         }
     });
+}
+
+}  // namespace
+
+int ReadTextEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
+    ReadTextGroups(reader, entity, data, kKindText);
+    return 1;
+}
+
+int ReadAttribEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
+    ReadTextGroups(reader, entity, data, kKindAttrib);
+    return 1;
+}
+
+int ReadAttDefEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
+    ReadTextGroups(reader, entity, data, kKindAttDef);
     return 1;
 }
 

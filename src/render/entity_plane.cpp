@@ -22,7 +22,9 @@ double Elevation(const EntityHeader& header, const void* body) {
         case kKindSolid:
         case kKindTrace: return static_cast<const SolidBody*>(body)->corners[0][2];
         case kKindLwPolyline: return static_cast<const LwPolylineBody*>(body)->elevation;
-        case kKindText: return static_cast<const TextBody*>(body)->insertion[2];
+        case kKindText:
+        case kKindAttrib:
+        case kKindAttDef: return static_cast<const TextBody*>(body)->insertion[2];
         case kKindInsert: return static_cast<const InsertBody*>(body)->insertion[2];
         case kKindDimension: return static_cast<const DimensionBody*>(body)->point12[2];
         case kKindPolyline: return static_cast<const PolylineBody*>(body)->elevation;
@@ -38,6 +40,8 @@ bool HasOcsPoints(const EntityHeader& header, const void* body) {
         case kKindTrace:
         case kKindLwPolyline:
         case kKindText:
+        case kKindAttrib:
+        case kKindAttDef:
         case kKindInsert:
         case kKindDimension: return true;
         case kKindPolyline: return (static_cast<const PolylineBody*>(body)->flags & kWorldPolylineFlags) == 0;

@@ -103,7 +103,9 @@ void AddEntity(ExtentsWalk& walk, const EntityHeader& header, const EntityBodyBu
         case kKindFace:
             for (const double* corner : body.face.corners) Add(box, mapper, corner[0], corner[1]);
             break;
-        case kKindText: Add(box, mapper, body.text.insertion[0], body.text.insertion[1]); break;
+        case kKindText:
+        case kKindAttrib:
+        case kKindAttDef: Add(box, mapper, body.text.insertion[0], body.text.insertion[1]); break;
         case kKindMText: Add(box, mapper, body.mtext.insertion[0], body.mtext.insertion[1]); break;
         case kKindPolyline: {
             // A kept mesh's face records and description follow its vertices.

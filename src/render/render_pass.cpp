@@ -39,7 +39,9 @@ int64_t TextWork(const char (&text)[N]) {
 // What drawing the entity costs against the block-work budget.
 int64_t BlockWork(const EntityHeader& header, const void* body) {
     switch (header.kind) {
-        case kKindText: return 1 + TextWork(static_cast<const TextBody*>(body)->text);
+        case kKindText:
+        case kKindAttrib:
+        case kKindAttDef: return 1 + TextWork(static_cast<const TextBody*>(body)->text);
         case kKindMText: return 1 + TextWork(static_cast<const MTextBody*>(body)->text);
         // A kind with vertices costs 1 plus their count; one without has none.
         default: return 1 + static_cast<int64_t>(VertexArrayOf(header.kind, body).count);
@@ -115,6 +117,45 @@ double PatternScale(const DrawingDatabase& database, const RenderContext& contex
            context.unitFactor;
 }
 
+// The INSERT that the ATTRIBs after it in a store belong to. They lie in the coordinates of the
+// store, not of the block, and are drawn under the INSERT's rules: hidden with it when its layer
+// is off or frozen, taking its colour, lineweight and linetype where they say BYBLOCK and its
+// layer where they are on layer "0". An ATTRIB that follows no INSERT is drawn as its own.
+struct AttributeOwner {
+    bool present = false;
+    bool hidden = false;
+    ByBlockProperties byBlock{};
+    uint32_t layerId = 0;
+};
+
+// The owner for the entities after this one: an INSERT begins one, anything but an ATTRIB ends it.
+void FollowOwner(DrawingDatabase& database, const RenderContext& context, const EntityHeader& header,
+                 AttributeOwner& owner) {
+    if (header.kind == kKindAttrib) return;
+    owner.present = header.kind == kKindInsert && context.drawingMode == DrawingMode::kFull;
+    if (!owner.present) return;
+    const EntityAppearance appearance = ResolveAppearance(database, header, context.drawingMode);
+    owner.hidden = appearance.colourIndex < 0;
+    owner.byBlock =
+        ByBlockProperties{appearance.colourIndex, appearance.pen, EntityLinetype(database, context, header)};
+    owner.layerId = header.layerId;
+}
+
+// Whether an ATTRIB or ATTDEF is drawn, its header given what it takes from its owner. An
+// invisible ATTRIB is not; an ATTDEF is only in model space, as its tag, or as the default value
+// of a constant one in a block.
+bool TakeOwner(const RenderContext& context, const AttributeOwner& owner, EntityHeader& header,
+               const EntityBodyBuffer& body) {
+    if (header.kind == kKindAttDef) return context.depth == 0 || (body.text.attributeFlags & kAttributeConstant) != 0;
+    if (header.kind != kKindAttrib) return true;
+    if ((body.text.attributeFlags & kAttributeInvisible) != 0) return false;
+    if (!owner.present) return true;
+    if (owner.hidden) return false;
+    TakeByBlock(header, owner.byBlock, context.drawingMode);
+    if (context.layerZeroId != 0 && header.layerId == context.layerZeroId) header.layerId = owner.layerId;
+    return true;
+}
+
 // Draws the entities of the block at blockIndex; BYBLOCK entities take byBlock. In full mode,
 // entities on layer "0" take layerId, the layer of the reference, for their BYLAYER colour,
 // lineweight and visibility, and pass it on to the blocks they reference; a layerId of 0 keeps
@@ -134,6 +175,7 @@ void WalkBlock(DrawingDatabase& database, RenderContext& context, int blockIndex
     context.byBlockLinetype = byBlock.linetype;
     context.walking.set(blockIndex);
     ++context.depth;
+    AttributeOwner owner;
     for (uint32_t id = NavigateStore(store, &header, &body, kNavFirst); id != 0;
          id = NavigateStore(store, &header, &body, kNavNext)) {
         // Once the budget is spent, this walk and every later one below model space ends.
@@ -144,6 +186,8 @@ void WalkBlock(DrawingDatabase& database, RenderContext& context, int blockIndex
             header.layerId == context.layerZeroId) {
             header.layerId = layerId;
         }
+        FollowOwner(database, context, header, owner);
+        if (!TakeOwner(context, owner, header, body)) continue;
         RenderEntity(database, context, header, &body, transform);
     }
     --context.depth;
@@ -217,8 +261,8 @@ void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeade
                   BlockTransform transform) {
     if (context.sink == nullptr || body == nullptr) return;
     if (context.drawingMode == DrawingMode::kFull) transform = EntityPlaneTransform(header, body, transform);
-    // A TEXT resolves and sends its own colour.
-    if (header.kind == kKindText) {
+    // A TEXT, and an ATTRIB or ATTDEF drawn as one, resolves and sends its own colour.
+    if (header.kind == kKindText || header.kind == kKindAttrib || header.kind == kKindAttDef) {
         RenderText(database, context, header, *static_cast<const TextBody*>(body), transform);
         return;
     }
@@ -316,8 +360,11 @@ void RenderModelSpace(DrawingDatabase& database, RenderContext& context) {
     context.extentsKnown = false;
     EntityHeader header;
     EntityBodyBuffer body;
+    AttributeOwner owner;
     for (uint32_t id = NavigateEntities(database, nullptr, &header, &body, kNavFirst); id != 0;
          id = NavigateEntities(database, nullptr, &header, &body, kNavNext)) {
+        FollowOwner(database, context, header, owner);
+        if (!TakeOwner(context, owner, header, body)) continue;
         RenderEntity(database, context, header, &body, BlockTransform{});
     }
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Independent count of what a read of a DXF file stores, in the output format of
 "dozevuv info": group 0 names per section, with the storage rules applied (HATCH and the
-VERTEX/SEQEND/ATTRIB followers not stored, duplicate and surplus records refused, blocks built
+VERTEX and SEQEND followers not stored, duplicate and surplus records refused, blocks built
 for DIMENSIONs that name no block of their own)."""
 import difflib
 import os
@@ -11,7 +11,8 @@ import sys
 import tempfile
 
 STORED = ["LINE", "POINT", "CIRCLE", "ELLIPSE", "TEXT", "ARC", "SOLID", "TRACE", "INSERT", "POLYLINE",
-          "3DFACE", "DIMENSION", "MTEXT", "LEADER", "LWPOLYLINE", "XLINE", "RAY", "SPLINE"]
+          "3DFACE", "DIMENSION", "MTEXT", "LEADER", "LWPOLYLINE", "XLINE", "RAY", "SPLINE",
+          "ATTRIB", "ATTDEF"]
 # The count of the POLYLINEs that are meshes, after the kinds.
 MESHES = "POLYLINE meshes"
 # limits::kMaxTableRecords for each table and limits::kMaxBlocks (src/base/limits.h).

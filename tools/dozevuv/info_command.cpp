@@ -32,6 +32,7 @@ constexpr KindName kStoredKinds[] = {
     {kKindPolyline, "POLYLINE"}, {kKindFace, "3DFACE"},   {kKindDimension, "DIMENSION"},
     {kKindMText, "MTEXT"},       {kKindLeader, "LEADER"}, {kKindLwPolyline, "LWPOLYLINE"},
     {kKindXLine, "XLINE"},       {kKindRay, "RAY"},       {kKindSpline, "SPLINE"},
+    {kKindAttrib, "ATTRIB"},     {kKindAttDef, "ATTDEF"},
 };
 constexpr std::size_t kKindCount = std::size(kStoredKinds);
 
