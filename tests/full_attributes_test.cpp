@@ -280,5 +280,38 @@ TEST_F(FullAttributesTest, StrayAttributesAndCutSequences) {
     }
 }
 
+// Counts the texts a read begins and checks the rules of every read, keeping no call.
+class TextCountingSink : public test::InvariantSink {
+public:
+    void DOZEVUV_CALL BeginText(const char* text, int length, int x, int y, double angle, int r1, int r2, int r3,
+                                int r4, int r5) override {
+        ++texts;
+        InvariantSink::BeginText(text, length, x, y, angle, r1, r2, r3, r4, r5);
+    }
+    long texts = 0;
+};
+
+// A million ATTRIBs after one INSERT, with and without their SEQEND: the read ends and draws
+// each of them, in both modes of reading the file (compatible draws none).
+TEST_F(FullAttributesTest, AMillionAttributesAreReadAndDrawn) {
+    constexpr long kCount = 1000000;
+    std::string attributes;
+    attributes.reserve(kCount * 24);
+    for (long i = 0; i < kCount; ++i) attributes += "0\nATTRIB\n7\nS\n1\nX\n";
+    for (const bool sequenceEnds : {true, false}) {
+        SCOPED_TRACE(sequenceEnds ? "with a SEQEND" : "without a SEQEND");
+        const std::string entities = Dxf({"0", "INSERT", "2", "B", "66", "1"}) + attributes +
+                                     (sequenceEnds ? Dxf({"0", "SEQEND"}) : std::string());
+        const TempFile file(Tables(kLayers) + Section("ENTITIES", entities) + Dxf({"0", "EOF"}));
+        for (const int mode : {QV_DRAW_FULL, QV_DRAW_COMPATIBLE}) {
+            EXPECT_EQ(qvSetDrawingMode(nullptr, mode), QV_OK);
+            TextCountingSink sink;
+            EXPECT_EQ(test::ReadInto(sink, file.path()), QV_OK);
+            EXPECT_TRUE(sink.invariants.Result());
+            EXPECT_EQ(sink.texts, mode == QV_DRAW_FULL ? kCount : 0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace dozevuv
