@@ -333,6 +333,8 @@ TEST(EntityStore, TextBodiesAreTrimmedAndReadBackEqual) {
         {"TEXT", kKindText, "Hello", offsetof(TextBody, text), kTextCapacity},
         {"empty TEXT", kKindText, "", offsetof(TextBody, text), kTextCapacity},
         {"longest TEXT", kKindText, longest, offsetof(TextBody, text), kTextCapacity},
+        {"ATTRIB", kKindAttrib, "VALUE", offsetof(TextBody, text), kTextCapacity},
+        {"ATTDEF", kKindAttDef, "TAG", offsetof(TextBody, text), kTextCapacity},
         {"MTEXT", kKindMText, "\\PLine two", offsetof(MTextBody, text), kTextCapacity},
         {"DIMENSION", kKindDimension, "<>", offsetof(DimensionBody, text), kDimensionTextCapacity},
         {"INSERT", kKindInsert, "LATER", offsetof(InsertBody, blockName), kNameCapacity},
