@@ -281,14 +281,17 @@ TEST_F(FullAttributesTest, StrayAttributesAndCutSequences) {
 }
 
 // The ATTRIBs of an INSERT inside a block lie in that block's coordinates: they move with the
-// INSERT of the enclosing block, not with the one they belong to.
+// INSERT of the enclosing block, not with the one they belong to, whose colour (blue) they take
+// for BYBLOCK rather than the enclosing INSERT's (magenta).
 TEST_F(FullAttributesTest, AttributesInABlockMoveWithTheEnclosingInsert) {
-    const std::string blocks = Section("BLOCKS", Dxf({"0", "BLOCK", "2",  "INNER", "10", "0", "20", "0", "0", "ENDBLK",
-                                                      "0", "BLOCK", "2",  "OUTER", "10", "0", "20", "0", "0", "INSERT",
-                                                      "2", "INNER", "10", "5",     "20", "5", "66", "1"}) +
-                                                     Attrib("ONE", 0, 1, 2, 0.5) + Dxf({"0", "SEQEND", "0", "ENDBLK"}));
-    const std::string entities = Section(
-        "ENTITIES", Dxf({"0", "INSERT", "2", "OUTER", "10", "10", "20", "20", "41", "2", "42", "2", "43", "2"}));
+    const std::string inner = Dxf({"0", "BLOCK", "2", "INNER", "10", "0", "20", "0", "0", "ENDBLK"});
+    const std::string outer = Dxf({"0", "BLOCK", "2", "OUTER", "10", "0", "20", "0"}) +
+                              Dxf({"0", "INSERT", "2", "INNER", "62", "5", "10", "5", "20", "5", "66", "1"}) +
+                              Attrib("ONE", 0, 1, 2, 0.5, "V", 0) + Dxf({"0", "SEQEND", "0", "ENDBLK"});
+    const std::string blocks = Section("BLOCKS", inner + outer);
+    const std::string entities =
+        Section("ENTITIES",
+                Dxf({"0", "INSERT", "2", "OUTER", "62", "6", "10", "10", "20", "20", "41", "2", "42", "2", "43", "2"}));
     const std::vector<Drawn> drawn = Draw(Tables(kLayers) + blocks + entities + Dxf({"0", "EOF"}), QV_DRAW_FULL);
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].what, "ONE");
@@ -296,6 +299,7 @@ TEST_F(FullAttributesTest, AttributesInABlockMoveWithTheEnclosingInsert) {
     EXPECT_TRUE(Near(drawn[0].x, 12)) << drawn[0].x;
     EXPECT_TRUE(Near(drawn[0].y, 24)) << drawn[0].y;
     EXPECT_TRUE(Near(drawn[0].y2, 25)) << drawn[0].y2;
+    EXPECT_EQ(drawn[0].colour, 0xFF0000ul);
 }
 
 // Counts the texts a read begins and checks the rules of every read, keeping no call.

@@ -181,13 +181,14 @@ void WalkBlock(DrawingDatabase& database, RenderContext& context, int blockIndex
         // Once the budget is spent, this walk and every later one below model space ends.
         context.blockWork += BlockWork(header, &body);
         if (context.blockWork > context.blockWorkLimit) break;
+        // An ATTRIB takes its INSERT's properties first: the INSERT took those of this reference.
+        if (!TakeOwner(context, owner, header, body)) continue;
         TakeByBlock(header, byBlock, context.drawingMode);
         if (context.drawingMode == DrawingMode::kFull && layerId != 0 && context.layerZeroId != 0 &&
             header.layerId == context.layerZeroId) {
             header.layerId = layerId;
         }
         FollowOwner(database, context, header, owner);
-        if (!TakeOwner(context, owner, header, body)) continue;
         RenderEntity(database, context, header, &body, transform);
     }
     --context.depth;
@@ -363,8 +364,8 @@ void RenderModelSpace(DrawingDatabase& database, RenderContext& context) {
     AttributeOwner owner;
     for (uint32_t id = NavigateEntities(database, nullptr, &header, &body, kNavFirst); id != 0;
          id = NavigateEntities(database, nullptr, &header, &body, kNavNext)) {
-        FollowOwner(database, context, header, owner);
         if (!TakeOwner(context, owner, header, body)) continue;
+        FollowOwner(database, context, header, owner);
         RenderEntity(database, context, header, &body, BlockTransform{});
     }
 }
