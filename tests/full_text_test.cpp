@@ -5,12 +5,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "call_numbers.h"
 #include "dozevuv/dozevuv.h"
 #include "hostile_reads.h"
 #include "recording_sink.h"
@@ -333,6 +337,149 @@ TEST_F(FullTextTest, MillionCharacterValueDrawsWhatATextHolds) {
         const std::size_t count = texts[0].begin.rfind("\" ") + 2;
         EXPECT_EQ(texts[0].begin.substr(count, texts[0].begin.find(' ', count) - count), std::to_string(c.characters));
         EXPECT_EQ(texts[0].strokes.size(), c.strokes);
+    }
+}
+
+// The host points a text draws: the ends of its strokes and the points of its glyphs.
+std::vector<std::pair<double, double>> DrawnPoints(const DrawnText& text) {
+    std::vector<std::pair<double, double>> points;
+    for (const std::string& stroke : text.strokes) {
+        const std::vector<double> n = test::CallNumbers(stroke);
+        if (n.size() != 4) continue;
+        points.emplace_back(n[0], n[1]);
+        points.emplace_back(n[2], n[3]);
+    }
+    for (const std::string& glyph : text.glyphs) {
+        std::istringstream in(glyph.substr(glyph.find(':') + 1));
+        std::string point;
+        while (in >> point) {
+            const std::size_t comma = point.find(',');
+            points.emplace_back(std::stod(point.substr(0, comma)), std::stod(point.substr(comma + 1)));
+        }
+    }
+    return points;
+}
+
+struct Extent {
+    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+    double MidX() const { return (minX + maxX) / 2.0; }
+    double MidY() const { return (minY + maxY) / 2.0; }
+};
+
+Extent ExtentOf(const DrawnText& text) {
+    Extent e;
+    for (const auto& [x, y] : DrawnPoints(text)) {
+        e.minX = std::min(e.minX, x);
+        e.maxX = std::max(e.maxX, x);
+        e.minY = std::min(e.minY, y);
+        e.maxY = std::max(e.maxY, y);
+    }
+    return e;
+}
+
+// A square 10 grid units wide and high from the pen, then the pen 10 units on: its glyph
+// fills exactly its advance and the height of the grid.
+const std::vector<uint8_t> kBoxShape = {0x01, 0xA0, 0xA4, 0xA8, 0xAC, 0x02, 0xA0, 0x00};
+
+// A TEXT "AA" in style S of height 5 and width factor 1 with the given groups after its value.
+std::string JustifiedText(const std::vector<std::string>& groups) {
+    std::string text = Dxf({"0", "TEXT", "8", "0", "62", "1", "7", "S", "40", "5", "41", "1", "1", "AA"});
+    for (const std::string& line : groups) text += line + "\n";
+    return text;
+}
+
+// Host units of a millimetre.
+constexpr double kHost = 40.0;
+
+// A justified TEXT of two boxes (10 mm wide, 5 mm high) is placed by its alignment point (50, 30):
+// the glyphs' extent has the named part there, whatever the insertion point says.
+TEST_F(FullTextTest, JustifiedTextSitsOnItsAlignmentPoint) {
+    AddFontBytes("box.shx", test::ShapeFontBytes({{'A', kBoxShape}}, true, 10, 0));
+    const double ax = 50 * kHost;
+    const double ay = 30 * kHost;
+    struct Case {
+        const char* name;
+        const char* h;
+        const char* v;
+        const char* rotation;
+        // The extent's coordinate that must lie at the alignment point's x and y.
+        double (*x)(const Extent&);
+        double (*y)(const Extent&);
+        double yOffset;  // of that coordinate from the point, host units
+    };
+    const Case cases[] = {
+        {"centre", "1", "0", "0", [](const Extent& e) { return e.MidX(); }, [](const Extent& e) { return e.minY; }, 0},
+        {"right", "2", "0", "0", [](const Extent& e) { return e.maxX; }, [](const Extent& e) { return e.minY; }, 0},
+        {"middle", "4", "0", "0", [](const Extent& e) { return e.MidX(); }, [](const Extent& e) { return e.MidY(); }, 0},
+        {"top left", "0", "3", "0", [](const Extent& e) { return e.minX; }, [](const Extent& e) { return e.maxY; }, 0},
+        {"middle right", "2", "2", "0", [](const Extent& e) { return e.maxX; }, [](const Extent& e) { return e.MidY(); },
+         0},
+        // The descenders reach a third of the height below the baseline: the boxes, which
+        // stand on it, start that far above the point.
+        {"bottom centre", "1", "1", "0", [](const Extent& e) { return e.MidX(); },
+         [](const Extent& e) { return e.minY; }, 5.0 / 3.0 * kHost},
+        // Turned a quarter: the text runs up from the point, its height to the left.
+        {"centre turned", "1", "0", "90", [](const Extent& e) { return e.maxX; },
+         [](const Extent& e) { return e.MidY(); }, 0},
+        {"top right turned", "2", "3", "90", [](const Extent& e) { return e.minX; },
+         [](const Extent& e) { return e.maxY; }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text =
+            JustifiedText({"10", "1", "20", "2", "11", "50", "21", "30", "50", c.rotation, "72", c.h, "73", c.v});
+        const std::vector<DrawnText> texts = Draw(Drawing("AC1015", "ANSI_1252", "box", text));
+        ASSERT_EQ(texts.size(), 1u);
+        const Extent e = ExtentOf(texts[0]);
+        EXPECT_NEAR(c.x(e), ax, 2.0);
+        EXPECT_NEAR(c.y(e), ay + c.yOffset, 2.0);
+        // The extent is the text's own: 10 mm along the baseline, 5 mm across it.
+        EXPECT_NEAR(std::max(e.maxX - e.minX, e.maxY - e.minY), 10 * kHost, 2.0);
+    }
+}
+
+// Aligned and Fit texts span their two points: Aligned keeps the glyphs' proportions (the
+// height grows with the width), Fit keeps the height. The baseline runs from 10 to 11, so a
+// slanted span turns the text.
+TEST_F(FullTextTest, AlignedAndFitTextsSpanTheirPoints) {
+    AddFontBytes("box.shx", test::ShapeFontBytes({{'A', kBoxShape}}, true, 10, 0));
+    struct Case {
+        const char* name;
+        const char* h;
+        double endX, endY;  // group 11; the span starts at (10, 20)
+        double height;      // of the drawn glyphs, mm
+    };
+    const Case cases[] = {
+        {"aligned", "3", 30, 20, 10},
+        {"fit", "5", 30, 20, 5},
+        {"aligned slanted", "3", 22, 36, 10},
+        {"fit slanted", "5", 22, 36, 5},
+        {"fit shrunk", "5", 15, 20, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = JustifiedText({"10", "10", "20", "20", "11", test::Number(c.endX), "21",
+                                                test::Number(c.endY), "72", c.h});
+        const std::vector<DrawnText> texts = Draw(Drawing("AC1015", "ANSI_1252", "box", text));
+        ASSERT_EQ(texts.size(), 1u);
+        const double dx = c.endX - 10;
+        const double dy = c.endY - 20;
+        const double span = std::sqrt(dx * dx + dy * dy);
+        double lowAlong = 1e300, highAlong = -1e300, lowAcross = 1e300, highAcross = -1e300;
+        for (const auto& [x, y] : DrawnPoints(texts[0])) {
+            const double rx = x / kHost - 10;
+            const double ry = y / kHost - 20;
+            const double along = (rx * dx + ry * dy) / span;
+            const double across = (ry * dx - rx * dy) / span;
+            lowAlong = std::min(lowAlong, along);
+            highAlong = std::max(highAlong, along);
+            lowAcross = std::min(lowAcross, across);
+            highAcross = std::max(highAcross, across);
+        }
+        EXPECT_NEAR(lowAlong, 0.0, 0.05);
+        EXPECT_NEAR(highAlong, span, 0.05);
+        EXPECT_NEAR(lowAcross, 0.0, 0.05);
+        EXPECT_NEAR(highAcross, c.height, 0.05);
     }
 }
 

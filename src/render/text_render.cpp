@@ -21,6 +21,7 @@
 #include "render/entity_pen.h"
 #include "render/entity_plane.h"
 #include "render/render_pass.h"
+#include "render/text_placement.h"
 #include "text/code_pages.h"
 #include "text/shx_text_renderer.h"
 #include "text/style_faces.h"
@@ -51,6 +52,10 @@ struct TextJob {
     double widthFactor;
     int generationFlags;
     bool mtext;
+    // TEXT justification (groups 72 and 73) and alignment point; 0 and unused for MTEXT.
+    int hJustify = kJustifyLeft;
+    int vJustify = kJustifyBaseline;
+    double alignX = 0.0, alignY = 0.0;
 };
 
 // The baseline angle in radians of a text turned by degrees, drawn under the transform: the
@@ -196,8 +201,13 @@ char32_t ShxCode(const ShxFontData& font, const TextEncoding& encoding, char32_t
     return font.ShapeOffset(code) != kNoShape ? code : kNoShapeCode;
 }
 
-// Where a full-mode text is drawn: origin in drawing units, angle in radians.
+// TEXT generation flag 4: the glyphs drawn upside down, mirrored in y about the baseline.
+constexpr int kUpsideDown = 4;
+
+// Where a full-mode text is drawn: origin in drawing units, angle in radians; its glyphs go to
+// sink, none when it is only measured.
 struct FullTextPlace {
+    IReaderSink* sink;
     double originX, originY;
     double angle;
     double height;
@@ -208,8 +218,8 @@ struct FullTextPlace {
 // A full-mode text after its BeginText: runs of the characters the SHX font has, drawn with it,
 // and runs of the others, drawn with the TrueType face, each run starting where the last ended
 // along the baseline (backwards where the SHX glyphs are mirrored). Without an SHX font the
-// whole text is one TrueType run.
-void DrawFullText(RenderContext& context, const std::shared_ptr<const ShxFontData>& shxFont,
+// whole text is one TrueType run. Returns the signed advance along the baseline.
+double DrawFullText(RenderContext& context, const std::shared_ptr<const ShxFontData>& shxFont,
                   const TextStyleRecord& style, const TextEncoding& encoding, const char32_t* characters,
                   std::size_t count, const FullTextPlace& place) {
     char32_t codes[kTextCapacity];
@@ -228,23 +238,49 @@ void DrawFullText(RenderContext& context, const std::shared_ptr<const ShxFontDat
         const double x = place.originX + along * cosAngle;
         const double y = place.originY + along * sinAngle;
         if (inShx[start]) {
-            ShxTextRenderer shx(context.sink, x, y, context.unitFactor, place.angle);
+            ShxTextRenderer shx(place.sink, x, y, context.unitFactor, place.angle);
             shx.AdoptFont(shxFont);
             shx.SetGenerationFlags(place.generationFlags);
             along += direction * shx.DrawCodes(codes + start, end - start, place.height, place.widthFactor);
         } else {
             TrueTypeFace& face = FindStyleFace(context, style);
             TrueTypeTextRenderer& outlines = *face.renderer;
-            outlines.Place(context.sink, x, y, context.unitFactor, place.angle);
+            outlines.Place(place.sink, x, y, context.unitFactor, place.angle);
             outlines.SetSubdivisionDepth(kTextSubdivisionDepth);
             along += direction * outlines.DrawString(*face.glyphs, characters + start, end - start,
                                                      EmHeight(context, face, place.height));
         }
         start = end;
     }
+    return along;
 }
 
-void RenderTextJob(DrawingDatabase& database, RenderContext& context, const EntityHeader& header, const TextJob& job,
+// A full-mode TEXT placed by its justification, the job's point, angle, height and width
+// factor changed to where its baseline starts; its width measured without drawing.
+void JustifyJob(RenderContext& context, const std::shared_ptr<const ShxFontData>& shxFont,
+                const TextStyleRecord& style, const TextEncoding& encoding, const char32_t* characters,
+                std::size_t count, TextJob& job) {
+    const TextJustification text{job.hJustify,
+                                 job.vJustify,
+                                 {job.x, job.y},
+                                 {job.alignX, job.alignY},
+                                 job.height,
+                                 job.rotation,
+                                 job.widthFactor,
+                                 (job.generationFlags & kBackwards) != 0,
+                                 (job.generationFlags & kUpsideDown) != 0};
+    if (!IsJustified(text)) return;
+    const FullTextPlace measure{nullptr, 0.0, 0.0, 0.0, job.height, job.widthFactor, 0};
+    const double width = std::fabs(DrawFullText(context, shxFont, style, encoding, characters, count, measure));
+    const TextPlacement place = PlaceText(text, width);
+    job.x = place.x;
+    job.y = place.y;
+    job.rotation = place.rotation;
+    job.height = place.height;
+    job.widthFactor = place.widthFactor;
+}
+
+void RenderTextJob(DrawingDatabase& database, RenderContext& context, const EntityHeader& header, TextJob job,
                    const BlockTransform& transform) {
     const EntityAppearance appearance = ResolveAppearance(database, header, context.drawingMode);
     if (appearance.colourIndex < 0) return;
@@ -252,9 +288,7 @@ void RenderTextJob(DrawingDatabase& database, RenderContext& context, const Enti
     // transform, the baseline turns with the block, and the height follows the y scale. A
     // rotation beyond the range of doubles has no direction: such a text is not drawn, like an
     // arc without finite angles.
-    const double angle = BaselineAngle(job.rotation, transform);
-    if (!std::isfinite(angle)) return;
-    const double height = job.height * std::fabs(transform.scaleY);
+    if (!std::isfinite(BaselineAngle(job.rotation, transform))) return;
     IReaderSink* sink = context.sink;
     sink->SetColor(appearance.hostColour);
 
@@ -264,15 +298,28 @@ void RenderTextJob(DrawingDatabase& database, RenderContext& context, const Enti
         if (FindTableRecord(database, kTableStyle, kNavById, &style) == 0) style = TextStyleRecord{};
     }
 
-    double originX = 0.0;
-    double originY = 0.0;
-    TransformPoint(transform, job.x, job.y, originX, originY);
     // SHX strokes are lines and take the text's lineweight in full mode; TrueType glyphs are
     // fills, which CAD programs draw without one.
     std::shared_ptr<const ShxFontData> font = FindShxFont(context, style);
     const int lineWidth =
         context.drawingMode == DrawingMode::kFull && font ? LineweightWidth(PenLineweight(appearance.pen)) : 0;
     if (lineWidth != 0) sink->SetLineWidth(lineWidth);
+
+    const bool full = context.drawingMode == DrawingMode::kFull;
+    const TextEncoding encoding = DrawingTextEncoding(database.fileVersion, database.codePage);
+    char32_t characters[kTextCapacity];
+    std::size_t count = 0;
+    if (full) {
+        // Cut as the compatible copy is, so that the string and its terminator fit display.
+        const std::string_view value = BodyText(job.text).substr(0, kTextCapacity - 1);
+        count = DecodeDisplayText(value, encoding, job.mtext, characters);
+        JustifyJob(context, font, style, encoding, characters, count, job);
+    }
+    const double angle = BaselineAngle(job.rotation, transform);
+    const double height = job.height * std::fabs(transform.scaleY);
+    double originX = 0.0;
+    double originY = 0.0;
+    TransformPoint(transform, job.x, job.y, originX, originY);
     // A general map that turns the drawing over mirrors SHX glyphs: the mirror image of a text
     // along the baseline is the text drawn backwards along the opposite direction.
     const bool turnedOver = font && transform.general && IsMirrored(transform);
@@ -280,17 +327,12 @@ void RenderTextJob(DrawingDatabase& database, RenderContext& context, const Enti
     const int generationFlags = turnedOver ? job.generationFlags ^ kBackwards : job.generationFlags;
 
     char display[kTextCapacity];
-    if (context.drawingMode == DrawingMode::kFull) {
-        const TextEncoding encoding = DrawingTextEncoding(database.fileVersion, database.codePage);
-        // Cut as the compatible copy is, so that the string and its terminator fit display.
-        const std::string_view value = BodyText(job.text).substr(0, kTextCapacity - 1);
-        char32_t characters[kTextCapacity];
-        const std::size_t count = DecodeDisplayText(value, encoding, job.mtext, characters);
+    if (full) {
         const int length = HostTextBytes(characters, count, display);
         sink->BeginText(display, length, ToHostInt(originX * context.unitFactor),
                         ToHostInt(originY * context.unitFactor), angle, 0, 0, 0, 0, 0);
         DrawFullText(context, font, style, encoding, characters, count,
-                     FullTextPlace{originX, originY, glyphAngle, height, job.widthFactor, generationFlags});
+                     FullTextPlace{sink, originX, originY, glyphAngle, height, job.widthFactor, generationFlags});
     } else {
         char source[kTextCapacity];
         CopyText(source, BodyText(job.text));
@@ -327,7 +369,11 @@ void RenderText(DrawingDatabase& database, RenderContext& context, const EntityH
                       body.text,
                       body.widthFactor == 0.0 ? kDefaultWidthFactor : body.widthFactor,
                       body.generationFlags,
-                      false};
+                      false,
+                      body.hJustify,
+                      body.vJustify,
+                      body.alignment[0],
+                      body.alignment[1]};
     RenderTextJob(database, context, header, job, transform);
 }
 
