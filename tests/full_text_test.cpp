@@ -410,10 +410,11 @@ TEST_F(FullTextTest, JustifiedTextSitsOnItsAlignmentPoint) {
     const Case cases[] = {
         {"centre", "1", "0", "0", [](const Extent& e) { return e.MidX(); }, [](const Extent& e) { return e.minY; }, 0},
         {"right", "2", "0", "0", [](const Extent& e) { return e.maxX; }, [](const Extent& e) { return e.minY; }, 0},
-        {"middle", "4", "0", "0", [](const Extent& e) { return e.MidX(); }, [](const Extent& e) { return e.MidY(); }, 0},
-        {"top left", "0", "3", "0", [](const Extent& e) { return e.minX; }, [](const Extent& e) { return e.maxY; }, 0},
-        {"middle right", "2", "2", "0", [](const Extent& e) { return e.maxX; }, [](const Extent& e) { return e.MidY(); },
+        {"middle", "4", "0", "0", [](const Extent& e) { return e.MidX(); }, [](const Extent& e) { return e.MidY(); },
          0},
+        {"top left", "0", "3", "0", [](const Extent& e) { return e.minX; }, [](const Extent& e) { return e.maxY; }, 0},
+        {"middle right", "2", "2", "0", [](const Extent& e) { return e.maxX; },
+         [](const Extent& e) { return e.MidY(); }, 0},
         // The descenders reach a third of the height below the baseline: the boxes, which
         // stand on it, start that far above the point.
         {"bottom centre", "1", "1", "0", [](const Extent& e) { return e.MidX(); },
@@ -450,16 +451,13 @@ TEST_F(FullTextTest, AlignedAndFitTextsSpanTheirPoints) {
         double height;      // of the drawn glyphs, mm
     };
     const Case cases[] = {
-        {"aligned", "3", 30, 20, 10},
-        {"fit", "5", 30, 20, 5},
-        {"aligned slanted", "3", 22, 36, 10},
-        {"fit slanted", "5", 22, 36, 5},
-        {"fit shrunk", "5", 15, 20, 5},
+        {"aligned", "3", 30, 20, 10},    {"fit", "5", 30, 20, 5},        {"aligned slanted", "3", 22, 36, 10},
+        {"fit slanted", "5", 22, 36, 5}, {"fit shrunk", "5", 15, 20, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string text = JustifiedText({"10", "10", "20", "20", "11", test::Number(c.endX), "21",
-                                                test::Number(c.endY), "72", c.h});
+        const std::string text =
+            JustifiedText({"10", "10", "20", "20", "11", test::Number(c.endX), "21", test::Number(c.endY), "72", c.h});
         const std::vector<DrawnText> texts = Draw(Drawing("AC1015", "ANSI_1252", "box", text));
         ASSERT_EQ(texts.size(), 1u);
         const double dx = c.endX - 10;
@@ -480,6 +478,92 @@ TEST_F(FullTextTest, AlignedAndFitTextsSpanTheirPoints) {
         EXPECT_NEAR(highAlong, span, 0.05);
         EXPECT_NEAR(lowAcross, 0.0, 0.05);
         EXPECT_NEAR(highAcross, c.height, 0.05);
+    }
+}
+
+// An "I" at (1, 2), height 5, width factor 1, with the given groups (a later 41 wins): its
+// points map from those of the plain "I" by the glyph's own matrix about the insertion point,
+// whatever the face, for the TrueType face and for the strokes of an SHX font alike.
+TEST_F(FullTextTest, GlyphsLeanWidenAndMirror) {
+    AddFontBytes("box.shx", test::ShapeFontBytes({{'I', kBoxShape}}, true, 10, 0));
+    const auto text = [](const std::vector<std::string>& groups) {
+        std::string dxf =
+            Dxf({"0", "TEXT", "8", "0", "62", "1", "7", "S", "10", "1", "20", "2", "40", "5", "41", "1", "1", "I"});
+        for (const std::string& line : groups) dxf += line + "\n";
+        return dxf;
+    };
+    const double ox = 1 * kHost;
+    const double oy = 2 * kHost;
+    struct Case {
+        const char* name;
+        std::vector<std::string> groups;
+        double widthFactor;  // x from the insertion point grows by this
+        double degrees;      // and leans by the tangent of this times y above the baseline
+        double mirrorX, mirrorY;
+    };
+    const Case cases[] = {
+        {"oblique", {"51", "30"}, 1, 30, 1, 1},
+        {"oblique to the left", {"51", "-20"}, 1, -20, 1, 1},
+        {"steeper than the limit", {"51", "89"}, 1, 85, 1, 1},
+        {"wide", {"41", "2"}, 2, 0, 1, 1},
+        {"backwards", {"71", "2"}, 1, 0, -1, 1},
+        {"upside down", {"71", "4"}, 1, 0, 1, -1},
+        {"both", {"71", "6"}, 1, 0, -1, -1},
+        {"narrow, oblique and backwards", {"41", "0.5", "51", "15", "71", "2"}, 0.5, 15, -1, 1},
+    };
+    for (const char* font : {"", "box"}) {
+        SCOPED_TRACE(*font == '\0' ? "TrueType" : "SHX");
+        const std::vector<DrawnText> plain = Draw(Drawing("AC1015", "ANSI_1252", font, text({})));
+        ASSERT_EQ(plain.size(), 1u);
+        const std::vector<std::pair<double, double>> upright = DrawnPoints(plain[0]);
+        if (upright.empty()) {
+            EXPECT_EQ(*font, '\0') << "the SHX box draws strokes";
+            continue;  // no TrueType face of Arial's metrics installed
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::vector<DrawnText> texts = Draw(Drawing("AC1015", "ANSI_1252", font, text(c.groups)));
+            ASSERT_EQ(texts.size(), 1u);
+            const std::vector<std::pair<double, double>> got = DrawnPoints(texts[0]);
+            ASSERT_EQ(got.size(), upright.size());
+            const double slant = std::tan(c.degrees * 3.14159265358979 / 180.0);
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                const double x = upright[i].first - ox;
+                const double y = upright[i].second - oy;
+                EXPECT_NEAR(got[i].first, ox + c.mirrorX * (c.widthFactor * x + slant * y), 2.0) << i;
+                EXPECT_NEAR(got[i].second, oy + c.mirrorY * y, 2.0) << i;
+            }
+        }
+    }
+}
+
+// A TrueType text in a block inserted mirrored (x scale -1) is the mirror image, across the
+// insertion point's vertical, of the text inserted plainly.
+TEST_F(FullTextTest, MirroredBlockMirrorsTrueTypeText) {
+    const auto drawing = [](const char* xScale) {
+        std::string dxf =
+            Dxf({"0",  "SECTION",  "2",  "TABLES", "0",  "TABLE",  "2",  "STYLE",  "0",  "STYLE",   "2",  "S",
+                 "70", "0",        "3",  "",       "0",  "ENDTAB", "0",  "ENDSEC", "0",  "SECTION", "2",  "BLOCKS",
+                 "0",  "BLOCK",    "8",  "0",      "2",  "B",      "70", "0",      "10", "0",       "20", "0",
+                 "0",  "TEXT",     "8",  "0",      "62", "1",      "7",  "S",      "10", "1",       "20", "2",
+                 "40", "5",        "51", "20",     "1",  "Rq",     "0",  "ENDBLK", "0",  "ENDSEC",  "0",  "SECTION",
+                 "2",  "ENTITIES", "0",  "INSERT", "8",  "0",      "2",  "B",      "10", "30",      "20", "40",
+                 "41"});
+        dxf += std::string(xScale) + "\n";
+        return dxf + Dxf({"0", "ENDSEC", "0", "EOF"});
+    };
+    const std::vector<DrawnText> plain = Draw(drawing("1"));
+    const std::vector<DrawnText> mirrored = Draw(drawing("-1"));
+    ASSERT_EQ(plain.size(), 1u);
+    ASSERT_EQ(mirrored.size(), 1u);
+    if (plain[0].glyphs.empty()) GTEST_SKIP() << "no TrueType face of Arial's metrics installed";
+    const std::vector<std::pair<double, double>> want = DrawnPoints(plain[0]);
+    const std::vector<std::pair<double, double>> got = DrawnPoints(mirrored[0]);
+    ASSERT_EQ(got.size(), want.size());
+    const double axis = 30 * kHost;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_NEAR(got[i].first, 2 * axis - want[i].first, 2.0) << i;
+        EXPECT_NEAR(got[i].second, want[i].second, 2.0) << i;
     }
 }
 

@@ -148,6 +148,9 @@ struct TextBody {
     uint8_t generationFlags;
     uint8_t hJustify;
     uint8_t vJustify;
+    // Degrees the glyphs lean right of upright (group 51); a float fills the gap before the
+    // alignment point, so the body is no longer for it.
+    float obliqueAngle;
     double alignment[3];
     uint32_t styleId;
     char text[kTextCapacity];  // must stay the last field

@@ -1,9 +1,11 @@
 // Kind readers of TEXT, MTEXT and DIMENSION: numbers plus the names and texts that storage
 // resolves. Texts are cut to their fields; integers keep the low bits their field holds.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
+#include "base/limits.h"
 #include "entities/entity_groups.h"
 #include "entities/entity_reader.h"
 
@@ -24,6 +26,12 @@ void InsertChunk(MTextRecord& mtext, std::size_t& chunkLength, std::string_view 
     mtext.text[chunkLength + keptTail] = '\0';
 }
 
+// An oblique angle within the slant drawn: steeper ones at the limit, NaN upright.
+double ObliqueDegrees(double degrees) {
+    if (std::isnan(degrees)) return 0.0;
+    return std::clamp(degrees, -limits::kMaxObliqueDegrees, limits::kMaxObliqueDegrees);
+}
+
 }  // namespace
 
 int ReadTextEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& data) {
@@ -40,6 +48,7 @@ int ReadTextEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& 
             case 40: text.height = ParseReal(pair.value); break;
             case 41: text.widthFactor = ParseReal(pair.value); break;
             case 50: text.rotation = ParseReal(pair.value); break;
+            case 51: text.obliqueAngle = ObliqueDegrees(ParseReal(pair.value)); break;
             case 71: text.generationFlags = static_cast<uint8_t>(ParseInt(pair.value)); break;
             case 72: text.hJustify = static_cast<uint8_t>(ParseInt(pair.value)); break;
             case 73: text.vJustify = static_cast<uint8_t>(ParseInt(pair.value)); break;

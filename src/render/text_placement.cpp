@@ -12,12 +12,12 @@ namespace dozevuv {
 namespace {
 
 TextPlacement Unjustified(const TextJustification& text) {
-    return TextPlacement{text.insertion[0], text.insertion[1], text.rotation, text.height, text.widthFactor};
+    return TextPlacement{text.insertion[0], text.insertion[1], text.rotation, text.height, text.widthFactor, 1.0};
 }
 
 bool IsFinitePlacement(const TextPlacement& place) {
     return std::isfinite(place.x) && std::isfinite(place.y) && std::isfinite(place.rotation) &&
-           std::isfinite(place.height) && std::isfinite(place.widthFactor);
+           std::isfinite(place.height) && std::isfinite(place.widthFactor) && std::isfinite(place.widthStretch);
 }
 
 // Aligned and Fit: the baseline from the insertion point to the alignment point.
@@ -27,12 +27,13 @@ TextPlacement SpanText(const TextJustification& text, double width) {
     const double span = std::sqrt(dx * dx + dy * dy);
     if (!(span > 0.0) || !(width > 0.0)) return Unjustified(text);
     const double stretch = span / width;
-    TextPlacement place{text.insertion[0], text.insertion[1], std::atan2(dy, dx) / kDegreesToRadians, text.height,
-                        text.widthFactor};
+    TextPlacement place{text.insertion[0], text.insertion[1], std::atan2(dy, dx) / kDegreesToRadians,
+                        text.height,       text.widthFactor,  1.0};
     if (text.horizontal == kJustifyAligned) {
         place.height *= stretch;
     } else {
         place.widthFactor *= stretch;
+        place.widthStretch = stretch;
     }
     // Backwards glyphs run from the start point toward the insertion point.
     if (text.backwards) {
@@ -75,8 +76,12 @@ TextPlacement PlaceText(const TextJustification& text, double width) {
         const double theta = text.rotation * kDegreesToRadians;
         const double c = std::cos(theta);
         const double s = std::sin(theta);
-        place = TextPlacement{text.alignment[0] - along * c + above * s, text.alignment[1] - along * s - above * c,
-                              text.rotation, text.height, text.widthFactor};
+        place = TextPlacement{text.alignment[0] - along * c + above * s,
+                              text.alignment[1] - along * s - above * c,
+                              text.rotation,
+                              text.height,
+                              text.widthFactor,
+                              1.0};
     }
     return IsFinitePlacement(place) ? place : Unjustified(text);
 }

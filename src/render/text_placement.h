@@ -41,6 +41,7 @@ struct TextPlacement {
     double rotation;  // degrees
     double height;
     double widthFactor;
+    double widthStretch;  // widthFactor over the text's own: other factors of the glyphs scale by it
 };
 
 // Whether the text is placed from its alignment point rather than its insertion point.

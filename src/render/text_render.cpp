@@ -56,6 +56,10 @@ struct TextJob {
     int hJustify = kJustifyLeft;
     int vJustify = kJustifyBaseline;
     double alignX = 0.0, alignY = 0.0;
+    // Full mode: the width factor of TrueType glyphs (MTEXT draws them as the face gives them)
+    // and the slant of all glyphs, degrees right of upright.
+    double faceWidthFactor = 1.0;
+    double obliqueAngle = 0.0;
 };
 
 // The baseline angle in radians of a text turned by degrees, drawn under the transform: the
@@ -213,6 +217,8 @@ struct FullTextPlace {
     double height;
     double widthFactor;
     int generationFlags;
+    double faceWidthFactor;
+    double slant;  // the tangent of the oblique angle
 };
 
 // A full-mode text after its BeginText: runs of the characters the SHX font has, drawn with it,
@@ -220,8 +226,8 @@ struct FullTextPlace {
 // along the baseline (backwards where the SHX glyphs are mirrored). Without an SHX font the
 // whole text is one TrueType run. Returns the signed advance along the baseline.
 double DrawFullText(RenderContext& context, const std::shared_ptr<const ShxFontData>& shxFont,
-                  const TextStyleRecord& style, const TextEncoding& encoding, const char32_t* characters,
-                  std::size_t count, const FullTextPlace& place) {
+                    const TextStyleRecord& style, const TextEncoding& encoding, const char32_t* characters,
+                    std::size_t count, const FullTextPlace& place) {
     char32_t codes[kTextCapacity];
     bool inShx[kTextCapacity];
     for (std::size_t i = 0; i < count; ++i) {
@@ -230,7 +236,10 @@ double DrawFullText(RenderContext& context, const std::shared_ptr<const ShxFontD
     }
     const double cosAngle = std::cos(place.angle);
     const double sinAngle = std::sin(place.angle);
-    const double direction = place.generationFlags == kMirroredInX ? -1.0 : 1.0;
+    // Each flag bit counts here, where the compatible SHX path mirrors only for exactly 2.
+    const bool backwards = (place.generationFlags & kBackwards) != 0;
+    const bool upsideDown = (place.generationFlags & kUpsideDown) != 0;
+    const double direction = backwards ? -1.0 : 1.0;
     double along = 0.0;
     for (std::size_t start = 0; start < count;) {
         std::size_t end = start + 1;
@@ -240,15 +249,20 @@ double DrawFullText(RenderContext& context, const std::shared_ptr<const ShxFontD
         if (inShx[start]) {
             ShxTextRenderer shx(place.sink, x, y, context.unitFactor, place.angle);
             shx.AdoptFont(shxFont);
-            shx.SetGenerationFlags(place.generationFlags);
+            shx.SetGenerationFlags(backwards ? kMirroredInX : 0);
+            shx.SetSlant(place.slant, upsideDown);
             along += direction * shx.DrawCodes(codes + start, end - start, place.height, place.widthFactor);
         } else {
             TrueTypeFace& face = FindStyleFace(context, style);
             TrueTypeTextRenderer& outlines = *face.renderer;
             outlines.Place(place.sink, x, y, context.unitFactor, place.angle);
+            // Widened, slanted, then mirrored across the baseline's normal and the baseline.
+            outlines.SetGlyphMatrix(direction * place.faceWidthFactor, direction * place.slant, 0.0,
+                                    upsideDown ? -1.0 : 1.0);
             outlines.SetSubdivisionDepth(kTextSubdivisionDepth);
-            along += direction * outlines.DrawString(*face.glyphs, characters + start, end - start,
-                                                     EmHeight(context, face, place.height));
+            along += direction * place.faceWidthFactor *
+                     outlines.DrawString(*face.glyphs, characters + start, end - start,
+                                         EmHeight(context, face, place.height));
         }
         start = end;
     }
@@ -257,9 +271,8 @@ double DrawFullText(RenderContext& context, const std::shared_ptr<const ShxFontD
 
 // A full-mode TEXT placed by its justification, the job's point, angle, height and width
 // factor changed to where its baseline starts; its width measured without drawing.
-void JustifyJob(RenderContext& context, const std::shared_ptr<const ShxFontData>& shxFont,
-                const TextStyleRecord& style, const TextEncoding& encoding, const char32_t* characters,
-                std::size_t count, TextJob& job) {
+void JustifyJob(RenderContext& context, const std::shared_ptr<const ShxFontData>& shxFont, const TextStyleRecord& style,
+                const TextEncoding& encoding, const char32_t* characters, std::size_t count, TextJob& job) {
     const TextJustification text{job.hJustify,
                                  job.vJustify,
                                  {job.x, job.y},
@@ -270,7 +283,7 @@ void JustifyJob(RenderContext& context, const std::shared_ptr<const ShxFontData>
                                  (job.generationFlags & kBackwards) != 0,
                                  (job.generationFlags & kUpsideDown) != 0};
     if (!IsJustified(text)) return;
-    const FullTextPlace measure{nullptr, 0.0, 0.0, 0.0, job.height, job.widthFactor, 0};
+    const FullTextPlace measure{nullptr, 0.0, 0.0, 0.0, job.height, job.widthFactor, 0, job.faceWidthFactor, 0.0};
     const double width = std::fabs(DrawFullText(context, shxFont, style, encoding, characters, count, measure));
     const TextPlacement place = PlaceText(text, width);
     job.x = place.x;
@@ -278,6 +291,7 @@ void JustifyJob(RenderContext& context, const std::shared_ptr<const ShxFontData>
     job.rotation = place.rotation;
     job.height = place.height;
     job.widthFactor = place.widthFactor;
+    job.faceWidthFactor *= place.widthStretch;
 }
 
 void RenderTextJob(DrawingDatabase& database, RenderContext& context, const EntityHeader& header, TextJob job,
@@ -322,7 +336,7 @@ void RenderTextJob(DrawingDatabase& database, RenderContext& context, const Enti
     TransformPoint(transform, job.x, job.y, originX, originY);
     // A general map that turns the drawing over mirrors SHX glyphs: the mirror image of a text
     // along the baseline is the text drawn backwards along the opposite direction.
-    const bool turnedOver = font && transform.general && IsMirrored(transform);
+    const bool turnedOver = (font || full) && transform.general && IsMirrored(transform);
     const double glyphAngle = turnedOver ? angle + kPi : angle;
     const int generationFlags = turnedOver ? job.generationFlags ^ kBackwards : job.generationFlags;
 
@@ -332,7 +346,8 @@ void RenderTextJob(DrawingDatabase& database, RenderContext& context, const Enti
         sink->BeginText(display, length, ToHostInt(originX * context.unitFactor),
                         ToHostInt(originY * context.unitFactor), angle, 0, 0, 0, 0, 0);
         DrawFullText(context, font, style, encoding, characters, count,
-                     FullTextPlace{sink, originX, originY, glyphAngle, height, job.widthFactor, generationFlags});
+                     FullTextPlace{sink, originX, originY, glyphAngle, height, job.widthFactor, generationFlags,
+                                   job.faceWidthFactor, std::tan(job.obliqueAngle * kDegreesToRadians)});
     } else {
         char source[kTextCapacity];
         CopyText(source, BodyText(job.text));
@@ -361,19 +376,11 @@ void RenderTextJob(DrawingDatabase& database, RenderContext& context, const Enti
 
 void RenderText(DrawingDatabase& database, RenderContext& context, const EntityHeader& header, const TextBody& body,
                 const BlockTransform& transform) {
-    const TextJob job{body.insertion[0],
-                      body.insertion[1],
-                      body.height,
-                      body.rotation,
-                      body.styleId,
-                      body.text,
-                      body.widthFactor == 0.0 ? kDefaultWidthFactor : body.widthFactor,
-                      body.generationFlags,
-                      false,
-                      body.hJustify,
-                      body.vJustify,
-                      body.alignment[0],
-                      body.alignment[1]};
+    const TextJob job{body.insertion[0], body.insertion[1], body.height, body.rotation, body.styleId, body.text,
+                      body.widthFactor == 0.0 ? kDefaultWidthFactor : body.widthFactor, body.generationFlags, false,
+                      body.hJustify, body.vJustify, body.alignment[0], body.alignment[1],
+                      // A TEXT without a width factor has the factor 1.
+                      body.widthFactor == 0.0 ? 1.0 : body.widthFactor, body.obliqueAngle};
     RenderTextJob(database, context, header, job, transform);
 }
 
