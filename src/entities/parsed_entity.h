@@ -79,7 +79,7 @@ struct TextRecord {
     uint8_t generationFlags;
     uint8_t hJustify;
     uint8_t vJustify;
-    double obliqueAngle;  // degrees
+    float obliqueAngle;  // degrees, within limits::kMaxObliqueDegrees; in the gap before alignment
     double alignment[3];
     char styleName[kNameCapacity];
     char text[kTextCapacity];

@@ -92,7 +92,7 @@ bool PrepareEntity(const DrawingDatabase& database, const ParsedEntity& entity, 
                 body.generationFlags = record.generationFlags;
                 body.hJustify = record.hJustify;
                 body.vJustify = record.vJustify;
-                body.obliqueAngle = static_cast<float>(record.obliqueAngle);
+                body.obliqueAngle = record.obliqueAngle;
                 CopyPoint(body.alignment, record.alignment);
                 body.styleId = StyleIdOrNone(database, record.styleName);
                 CopyText(body.text, record.text);

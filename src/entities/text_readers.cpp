@@ -48,7 +48,7 @@ int ReadTextEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData& 
             case 40: text.height = ParseReal(pair.value); break;
             case 41: text.widthFactor = ParseReal(pair.value); break;
             case 50: text.rotation = ParseReal(pair.value); break;
-            case 51: text.obliqueAngle = ObliqueDegrees(ParseReal(pair.value)); break;
+            case 51: text.obliqueAngle = static_cast<float>(ObliqueDegrees(ParseReal(pair.value))); break;
             case 71: text.generationFlags = static_cast<uint8_t>(ParseInt(pair.value)); break;
             case 72: text.hJustify = static_cast<uint8_t>(ParseInt(pair.value)); break;
             case 73: text.vJustify = static_cast<uint8_t>(ParseInt(pair.value)); break;
