@@ -481,6 +481,34 @@ TEST_F(FullTextTest, AlignedAndFitTextsSpanTheirPoints) {
     }
 }
 
+// A justified text without a usable alignment (Aligned or Fit of no span, a point that is not
+// a number) is drawn as a left text on its insertion point (1, 2), of its own height.
+TEST_F(FullTextTest, UnusableJustificationDrawsAtTheInsertionPoint) {
+    AddFontBytes("box.shx", test::ShapeFontBytes({{'A', kBoxShape}}, true, 10, 0));
+    struct Case {
+        const char* name;
+        std::vector<std::string> groups;
+    };
+    const Case cases[] = {
+        {"aligned on one point", {"11", "1", "21", "2", "72", "3"}},
+        {"fit on one point", {"11", "1", "21", "2", "72", "5"}},
+        {"centre on no point", {"11", "nan", "21", "30", "72", "1"}},
+        {"top on an endless point", {"11", "50", "21", "inf", "73", "3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> groups = {"10", "1", "20", "2"};
+        groups.insert(groups.end(), c.groups.begin(), c.groups.end());
+        const std::vector<DrawnText> texts = Draw(Drawing("AC1015", "ANSI_1252", "box", JustifiedText(groups)));
+        ASSERT_EQ(texts.size(), 1u);
+        const Extent e = ExtentOf(texts[0]);
+        EXPECT_NEAR(e.minX, 1 * kHost, 1.0);
+        EXPECT_NEAR(e.minY, 2 * kHost, 1.0);
+        EXPECT_NEAR(e.maxX - e.minX, 10 * kHost, 2.0);
+        EXPECT_NEAR(e.maxY - e.minY, 5 * kHost, 2.0);
+    }
+}
+
 // An "I" at (1, 2), height 5, width factor 1, with the given groups (a later 41 wins): its
 // points map from those of the plain "I" by the glyph's own matrix about the insertion point,
 // whatever the face, for the TrueType face and for the strokes of an SHX font alike.
@@ -505,6 +533,7 @@ TEST_F(FullTextTest, GlyphsLeanWidenAndMirror) {
         {"oblique", {"51", "30"}, 1, 30, 1, 1},
         {"oblique to the left", {"51", "-20"}, 1, -20, 1, 1},
         {"steeper than the limit", {"51", "89"}, 1, 85, 1, 1},
+        {"not a number", {"51", "nan"}, 1, 0, 1, 1},
         {"wide", {"41", "2"}, 2, 0, 1, 1},
         {"backwards", {"71", "2"}, 1, 0, -1, 1},
         {"upside down", {"71", "4"}, 1, 0, 1, -1},
