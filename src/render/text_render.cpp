@@ -334,8 +334,9 @@ void RenderTextJob(DrawingDatabase& database, RenderContext& context, const Enti
     double originX = 0.0;
     double originY = 0.0;
     TransformPoint(transform, job.x, job.y, originX, originY);
-    // A general map that turns the drawing over mirrors SHX glyphs: the mirror image of a text
-    // along the baseline is the text drawn backwards along the opposite direction.
+    // A general map that turns the drawing over mirrors SHX glyphs, and in full mode TrueType
+    // glyphs as well: the mirror image of a text along the baseline is the text drawn backwards
+    // along the opposite direction.
     const bool turnedOver = (font || full) && transform.general && IsMirrored(transform);
     const double glyphAngle = turnedOver ? angle + kPi : angle;
     const int generationFlags = turnedOver ? job.generationFlags ^ kBackwards : job.generationFlags;
