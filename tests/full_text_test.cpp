@@ -5,12 +5,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "call_numbers.h"
 #include "dozevuv/dozevuv.h"
 #include "hostile_reads.h"
 #include "recording_sink.h"
@@ -336,6 +340,262 @@ TEST_F(FullTextTest, MillionCharacterValueDrawsWhatATextHolds) {
         const std::size_t count = texts[0].begin.rfind("\" ") + 2;
         EXPECT_EQ(texts[0].begin.substr(count, texts[0].begin.find(' ', count) - count), std::to_string(c.characters));
         EXPECT_EQ(texts[0].strokes.size(), c.strokes);
+    }
+}
+
+// The host points a text draws: the ends of its strokes and the points of its glyphs.
+std::vector<std::pair<double, double>> DrawnPoints(const DrawnText& text) {
+    std::vector<std::pair<double, double>> points;
+    for (const std::string& stroke : text.strokes) {
+        const std::vector<double> n = test::CallNumbers(stroke);
+        if (n.size() != 4) continue;
+        points.emplace_back(n[0], n[1]);
+        points.emplace_back(n[2], n[3]);
+    }
+    for (const std::string& glyph : text.glyphs) {
+        std::istringstream in(glyph.substr(glyph.find(':') + 1));
+        std::string point;
+        while (in >> point) {
+            const std::size_t comma = point.find(',');
+            points.emplace_back(std::stod(point.substr(0, comma)), std::stod(point.substr(comma + 1)));
+        }
+    }
+    return points;
+}
+
+struct Extent {
+    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+    double MidX() const { return (minX + maxX) / 2.0; }
+    double MidY() const { return (minY + maxY) / 2.0; }
+};
+
+Extent ExtentOf(const DrawnText& text) {
+    Extent e;
+    for (const auto& [x, y] : DrawnPoints(text)) {
+        e.minX = std::min(e.minX, x);
+        e.maxX = std::max(e.maxX, x);
+        e.minY = std::min(e.minY, y);
+        e.maxY = std::max(e.maxY, y);
+    }
+    return e;
+}
+
+// A square 10 grid units wide and high from the pen, then the pen 10 units on: its glyph
+// fills exactly its advance and the height of the grid.
+const std::vector<uint8_t> kBoxShape = {0x01, 0xA0, 0xA4, 0xA8, 0xAC, 0x02, 0xA0, 0x00};
+
+// A TEXT "AA" in style S of height 5 and width factor 1 with the given groups after its value.
+std::string JustifiedText(const std::vector<std::string>& groups) {
+    std::string text = Dxf({"0", "TEXT", "8", "0", "62", "1", "7", "S", "40", "5", "41", "1", "1", "AA"});
+    for (const std::string& line : groups) text += line + "\n";
+    return text;
+}
+
+// Host units of a millimetre.
+constexpr double kHost = 40.0;
+
+// A justified TEXT of two boxes (10 mm wide, 5 mm high) is placed by its alignment point (50, 30):
+// the glyphs' extent has the named part there, whatever the insertion point says.
+TEST_F(FullTextTest, JustifiedTextSitsOnItsAlignmentPoint) {
+    AddFontBytes("box.shx", test::ShapeFontBytes({{'A', kBoxShape}}, true, 10, 0));
+    const double ax = 50 * kHost;
+    const double ay = 30 * kHost;
+    struct Case {
+        const char* name;
+        const char* h;
+        const char* v;
+        const char* rotation;
+        // The extent's coordinate that must lie at the alignment point's x and y.
+        double (*x)(const Extent&);
+        double (*y)(const Extent&);
+        double yOffset;  // of that coordinate from the point, host units
+    };
+    const Case cases[] = {
+        {"centre", "1", "0", "0", [](const Extent& e) { return e.MidX(); }, [](const Extent& e) { return e.minY; }, 0},
+        {"right", "2", "0", "0", [](const Extent& e) { return e.maxX; }, [](const Extent& e) { return e.minY; }, 0},
+        {"middle", "4", "0", "0", [](const Extent& e) { return e.MidX(); }, [](const Extent& e) { return e.MidY(); },
+         0},
+        {"top left", "0", "3", "0", [](const Extent& e) { return e.minX; }, [](const Extent& e) { return e.maxY; }, 0},
+        {"middle right", "2", "2", "0", [](const Extent& e) { return e.maxX; },
+         [](const Extent& e) { return e.MidY(); }, 0},
+        // The descenders reach a third of the height below the baseline: the boxes, which
+        // stand on it, start that far above the point.
+        {"bottom centre", "1", "1", "0", [](const Extent& e) { return e.MidX(); },
+         [](const Extent& e) { return e.minY; }, 5.0 / 3.0 * kHost},
+        // Turned a quarter: the text runs up from the point, its height to the left.
+        {"centre turned", "1", "0", "90", [](const Extent& e) { return e.maxX; },
+         [](const Extent& e) { return e.MidY(); }, 0},
+        {"top right turned", "2", "3", "90", [](const Extent& e) { return e.minX; },
+         [](const Extent& e) { return e.maxY; }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text =
+            JustifiedText({"10", "1", "20", "2", "11", "50", "21", "30", "50", c.rotation, "72", c.h, "73", c.v});
+        const std::vector<DrawnText> texts = Draw(Drawing("AC1015", "ANSI_1252", "box", text));
+        ASSERT_EQ(texts.size(), 1u);
+        const Extent e = ExtentOf(texts[0]);
+        EXPECT_NEAR(c.x(e), ax, 2.0);
+        EXPECT_NEAR(c.y(e), ay + c.yOffset, 2.0);
+        // The extent is the text's own: 10 mm along the baseline, 5 mm across it.
+        EXPECT_NEAR(std::max(e.maxX - e.minX, e.maxY - e.minY), 10 * kHost, 2.0);
+    }
+}
+
+// Aligned and Fit texts span their two points: Aligned keeps the glyphs' proportions (the
+// height grows with the width), Fit keeps the height. The baseline runs from 10 to 11, so a
+// slanted span turns the text.
+TEST_F(FullTextTest, AlignedAndFitTextsSpanTheirPoints) {
+    AddFontBytes("box.shx", test::ShapeFontBytes({{'A', kBoxShape}}, true, 10, 0));
+    struct Case {
+        const char* name;
+        const char* h;
+        double endX, endY;  // group 11; the span starts at (10, 20)
+        double height;      // of the drawn glyphs, mm
+    };
+    const Case cases[] = {
+        {"aligned", "3", 30, 20, 10},    {"fit", "5", 30, 20, 5},        {"aligned slanted", "3", 22, 36, 10},
+        {"fit slanted", "5", 22, 36, 5}, {"fit shrunk", "5", 15, 20, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text =
+            JustifiedText({"10", "10", "20", "20", "11", test::Number(c.endX), "21", test::Number(c.endY), "72", c.h});
+        const std::vector<DrawnText> texts = Draw(Drawing("AC1015", "ANSI_1252", "box", text));
+        ASSERT_EQ(texts.size(), 1u);
+        const double dx = c.endX - 10;
+        const double dy = c.endY - 20;
+        const double span = std::sqrt(dx * dx + dy * dy);
+        double lowAlong = 1e300, highAlong = -1e300, lowAcross = 1e300, highAcross = -1e300;
+        for (const auto& [x, y] : DrawnPoints(texts[0])) {
+            const double rx = x / kHost - 10;
+            const double ry = y / kHost - 20;
+            const double along = (rx * dx + ry * dy) / span;
+            const double across = (ry * dx - rx * dy) / span;
+            lowAlong = std::min(lowAlong, along);
+            highAlong = std::max(highAlong, along);
+            lowAcross = std::min(lowAcross, across);
+            highAcross = std::max(highAcross, across);
+        }
+        EXPECT_NEAR(lowAlong, 0.0, 0.05);
+        EXPECT_NEAR(highAlong, span, 0.05);
+        EXPECT_NEAR(lowAcross, 0.0, 0.05);
+        EXPECT_NEAR(highAcross, c.height, 0.05);
+    }
+}
+
+// A justified text without a usable alignment (Aligned or Fit of no span, a point that is not
+// a number) is drawn as a left text on its insertion point (1, 2), of its own height.
+TEST_F(FullTextTest, UnusableJustificationDrawsAtTheInsertionPoint) {
+    AddFontBytes("box.shx", test::ShapeFontBytes({{'A', kBoxShape}}, true, 10, 0));
+    struct Case {
+        const char* name;
+        std::vector<std::string> groups;
+    };
+    const Case cases[] = {
+        {"aligned on one point", {"11", "1", "21", "2", "72", "3"}},
+        {"fit on one point", {"11", "1", "21", "2", "72", "5"}},
+        {"centre on no point", {"11", "nan", "21", "30", "72", "1"}},
+        {"top on an endless point", {"11", "50", "21", "inf", "73", "3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> groups = {"10", "1", "20", "2"};
+        groups.insert(groups.end(), c.groups.begin(), c.groups.end());
+        const std::vector<DrawnText> texts = Draw(Drawing("AC1015", "ANSI_1252", "box", JustifiedText(groups)));
+        ASSERT_EQ(texts.size(), 1u);
+        const Extent e = ExtentOf(texts[0]);
+        EXPECT_NEAR(e.minX, 1 * kHost, 1.0);
+        EXPECT_NEAR(e.minY, 2 * kHost, 1.0);
+        EXPECT_NEAR(e.maxX - e.minX, 10 * kHost, 2.0);
+        EXPECT_NEAR(e.maxY - e.minY, 5 * kHost, 2.0);
+    }
+}
+
+// An "I" at (1, 2), height 5, width factor 1, with the given groups (a later 41 wins): its
+// points map from those of the plain "I" by the glyph's own matrix about the insertion point,
+// whatever the face, for the TrueType face and for the strokes of an SHX font alike.
+TEST_F(FullTextTest, GlyphsLeanWidenAndMirror) {
+    AddFontBytes("box.shx", test::ShapeFontBytes({{'I', kBoxShape}}, true, 10, 0));
+    const auto text = [](const std::vector<std::string>& groups) {
+        std::string dxf =
+            Dxf({"0", "TEXT", "8", "0", "62", "1", "7", "S", "10", "1", "20", "2", "40", "5", "41", "1", "1", "I"});
+        for (const std::string& line : groups) dxf += line + "\n";
+        return dxf;
+    };
+    const double ox = 1 * kHost;
+    const double oy = 2 * kHost;
+    struct Case {
+        const char* name;
+        std::vector<std::string> groups;
+        double widthFactor;  // x from the insertion point grows by this
+        double degrees;      // and leans by the tangent of this times y above the baseline
+        double mirrorX, mirrorY;
+    };
+    const Case cases[] = {
+        {"oblique", {"51", "30"}, 1, 30, 1, 1},
+        {"oblique to the left", {"51", "-20"}, 1, -20, 1, 1},
+        {"steeper than the limit", {"51", "89"}, 1, 85, 1, 1},
+        {"not a number", {"51", "nan"}, 1, 0, 1, 1},
+        {"wide", {"41", "2"}, 2, 0, 1, 1},
+        {"backwards", {"71", "2"}, 1, 0, -1, 1},
+        {"upside down", {"71", "4"}, 1, 0, 1, -1},
+        {"both", {"71", "6"}, 1, 0, -1, -1},
+        {"narrow, oblique and backwards", {"41", "0.5", "51", "15", "71", "2"}, 0.5, 15, -1, 1},
+    };
+    for (const char* font : {"", "box"}) {
+        SCOPED_TRACE(*font == '\0' ? "TrueType" : "SHX");
+        const std::vector<DrawnText> plain = Draw(Drawing("AC1015", "ANSI_1252", font, text({})));
+        ASSERT_EQ(plain.size(), 1u);
+        const std::vector<std::pair<double, double>> upright = DrawnPoints(plain[0]);
+        if (upright.empty()) {
+            EXPECT_EQ(*font, '\0') << "the SHX box draws strokes";
+            continue;  // no TrueType face of Arial's metrics installed
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::vector<DrawnText> texts = Draw(Drawing("AC1015", "ANSI_1252", font, text(c.groups)));
+            ASSERT_EQ(texts.size(), 1u);
+            const std::vector<std::pair<double, double>> got = DrawnPoints(texts[0]);
+            ASSERT_EQ(got.size(), upright.size());
+            const double slant = std::tan(c.degrees * 3.14159265358979 / 180.0);
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                const double x = upright[i].first - ox;
+                const double y = upright[i].second - oy;
+                EXPECT_NEAR(got[i].first, ox + c.mirrorX * (c.widthFactor * x + slant * y), 2.0) << i;
+                EXPECT_NEAR(got[i].second, oy + c.mirrorY * y, 2.0) << i;
+            }
+        }
+    }
+}
+
+// A TrueType text in a block inserted mirrored (x scale -1) is the mirror image, across the
+// insertion point's vertical, of the text inserted plainly.
+TEST_F(FullTextTest, MirroredBlockMirrorsTrueTypeText) {
+    const auto drawing = [](const char* xScale) {
+        std::string dxf =
+            Dxf({"0",  "SECTION",  "2",  "TABLES", "0",  "TABLE",  "2",  "STYLE",  "0",  "STYLE",   "2",  "S",
+                 "70", "0",        "3",  "",       "0",  "ENDTAB", "0",  "ENDSEC", "0",  "SECTION", "2",  "BLOCKS",
+                 "0",  "BLOCK",    "8",  "0",      "2",  "B",      "70", "0",      "10", "0",       "20", "0",
+                 "0",  "TEXT",     "8",  "0",      "62", "1",      "7",  "S",      "10", "1",       "20", "2",
+                 "40", "5",        "51", "20",     "1",  "Rq",     "0",  "ENDBLK", "0",  "ENDSEC",  "0",  "SECTION",
+                 "2",  "ENTITIES", "0",  "INSERT", "8",  "0",      "2",  "B",      "10", "30",      "20", "40",
+                 "41"});
+        dxf += std::string(xScale) + "\n";
+        return dxf + Dxf({"0", "ENDSEC", "0", "EOF"});
+    };
+    const std::vector<DrawnText> plain = Draw(drawing("1"));
+    const std::vector<DrawnText> mirrored = Draw(drawing("-1"));
+    ASSERT_EQ(plain.size(), 1u);
+    ASSERT_EQ(mirrored.size(), 1u);
+    if (plain[0].glyphs.empty()) GTEST_SKIP() << "no TrueType face of Arial's metrics installed";
+    const std::vector<std::pair<double, double>> want = DrawnPoints(plain[0]);
+    const std::vector<std::pair<double, double>> got = DrawnPoints(mirrored[0]);
+    ASSERT_EQ(got.size(), want.size());
+    const double axis = 30 * kHost;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_NEAR(got[i].first, 2 * axis - want[i].first, 2.0) << i;
+        EXPECT_NEAR(got[i].second, want[i].second, 2.0) << i;
     }
 }
 

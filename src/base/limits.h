@@ -109,6 +109,10 @@ inline constexpr std::size_t kMaxTrueTypeFaces = 16;
 // styles of made-up families costs no more than this many searches.
 inline constexpr std::size_t kMaxTrueTypeFaceLookups = 256;
 
+// Degrees a TEXT's glyphs may lean either way (group 51); a steeper slant is drawn at this one
+// and an angle that is not a number upright. Beyond it the glyphs would run along the baseline.
+inline constexpr double kMaxObliqueDegrees = 85.0;
+
 // Positions one SHX shape can save with command 5; a push onto a full stack is ignored.
 inline constexpr int kShxStackDepth = 16;
 

@@ -158,12 +158,15 @@ struct TextBody {
     // ATTRIB and ATTDEF: their flags (group 70); 0 for TEXT. It sits in the bytes that padding
     // took, so it costs a TEXT nothing.
     uint8_t attributeFlags;
+    // Degrees the glyphs lean right of upright (group 51); a float fills the gap before the
+    // alignment point, so the body is no longer for it.
+    float obliqueAngle;
     double alignment[3];
     uint32_t styleId;
     // TEXT and ATTRIB: the value. ATTDEF: the tag in model space, the default value in a block.
     char text[kTextCapacity];  // must stay the last field
 };
-static_assert(offsetof(TextBody, alignment) == 56, "attributeFlags took a place of its own");
+static_assert(offsetof(TextBody, alignment) == 56, "attributeFlags or obliqueAngle took a place of its own");
 
 struct InsertBody {
     double insertion[3];

@@ -80,6 +80,7 @@ struct TextRecord {
     uint8_t hJustify;
     uint8_t vJustify;
     uint8_t attributeFlags;  // ATTRIB and ATTDEF: group 70
+    float obliqueAngle;      // degrees, within limits::kMaxObliqueDegrees; in the gap before alignment
     double alignment[3];
     char styleName[kNameCapacity];
     char text[kTextCapacity];

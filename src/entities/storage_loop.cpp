@@ -93,6 +93,7 @@ bool PrepareEntity(const DrawingDatabase& database, const ParsedEntity& entity, 
                 body.hJustify = record.hJustify;
                 body.vJustify = record.vJustify;
                 body.attributeFlags = record.attributeFlags;
+                body.obliqueAngle = record.obliqueAngle;
                 CopyPoint(body.alignment, record.alignment);
                 body.styleId = StyleIdOrNone(database, record.styleName);
                 CopyText(body.text, record.text);

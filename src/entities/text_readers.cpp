@@ -1,9 +1,11 @@
 // Kind readers of TEXT, MTEXT and DIMENSION: numbers plus the names and texts that storage
 // resolves. Texts are cut to their fields; integers keep the low bits their field holds.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
+#include "base/limits.h"
 #include "entities/entity_groups.h"
 #include "entities/entity_reader.h"
 
@@ -22,6 +24,12 @@ void InsertChunk(MTextRecord& mtext, std::size_t& chunkLength, std::string_view 
     std::memcpy(mtext.text + chunkLength, chunk.data(), n);
     chunkLength += n;
     mtext.text[chunkLength + keptTail] = '\0';
+}
+
+// An oblique angle within the slant drawn: steeper ones at the limit, NaN upright.
+double ObliqueDegrees(double degrees) {
+    if (std::isnan(degrees)) return 0.0;
+    return std::clamp(degrees, -limits::kMaxObliqueDegrees, limits::kMaxObliqueDegrees);
 }
 
 // TEXT, ATTRIB and ATTDEF share the groups of a text. An attribute has its flags in group 70,
@@ -52,6 +60,7 @@ void ReadTextGroups(GroupReader& reader, ParsedEntity& entity, ParsedEntityData&
             case 70:
                 if (attribute) text.attributeFlags = static_cast<uint8_t>(ParseInt(pair.value));
                 break;
+            case 51: text.obliqueAngle = static_cast<float>(ObliqueDegrees(ParseReal(pair.value))); break;
             case 71: text.generationFlags = static_cast<uint8_t>(ParseInt(pair.value)); break;
             case 72: text.hJustify = static_cast<uint8_t>(ParseInt(pair.value)); break;
             case 73:

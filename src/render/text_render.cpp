@@ -21,6 +21,7 @@
 #include "render/entity_pen.h"
 #include "render/entity_plane.h"
 #include "render/render_pass.h"
+#include "render/text_placement.h"
 #include "text/code_pages.h"
 #include "text/mtext_layout.h"
 #include "text/shx_text_renderer.h"
@@ -53,6 +54,14 @@ struct TextJob {
     int generationFlags;
     bool mtext;
     const MTextBody* mtextBody;  // what full mode lays the lines out by; null for TEXT
+    // TEXT justification (groups 72 and 73) and alignment point; 0 and unused for MTEXT.
+    int hJustify = kJustifyLeft;
+    int vJustify = kJustifyBaseline;
+    double alignX = 0.0, alignY = 0.0;
+    // Full mode: the width factor of TrueType glyphs (MTEXT draws them as the face gives them)
+    // and the slant of all glyphs, degrees right of upright.
+    double faceWidthFactor = 1.0;
+    double obliqueAngle = 0.0;
 };
 
 // The baseline angle in radians of a text turned by degrees, drawn under the transform: the
@@ -198,22 +207,29 @@ char32_t ShxCode(const ShxFontData& font, const TextEncoding& encoding, char32_t
     return font.ShapeOffset(code) != kNoShape ? code : kNoShapeCode;
 }
 
-// Where a full-mode text is drawn: origin in drawing units, angle in radians.
+// TEXT generation flag 4: the glyphs drawn upside down, mirrored in y about the baseline.
+constexpr int kUpsideDown = 4;
+
+// Where a full-mode text is drawn: origin in drawing units, angle in radians; its glyphs go to
+// sink, none when it is only measured.
 struct FullTextPlace {
+    IReaderSink* sink;
     double originX, originY;
     double angle;
     double height;
     double widthFactor;
     int generationFlags;
+    double faceWidthFactor;
+    double slant;  // the tangent of the oblique angle
 };
 
 // A full-mode text after its BeginText: runs of the characters the SHX font has, drawn with it,
 // and runs of the others, drawn with the TrueType face, each run starting where the last ended
 // along the baseline (backwards where the SHX glyphs are mirrored). Without an SHX font the
-// whole text is one TrueType run. Returns the advance along the baseline.
+// whole text is one TrueType run. Returns the signed advance along the baseline.
 double DrawFullText(RenderContext& context, const std::shared_ptr<const ShxFontData>& shxFont,
-                  const TextStyleRecord& style, const TextEncoding& encoding, const char32_t* characters,
-                  std::size_t count, const FullTextPlace& place) {
+                    const TextStyleRecord& style, const TextEncoding& encoding, const char32_t* characters,
+                    std::size_t count, const FullTextPlace& place) {
     char32_t codes[kTextCapacity];
     bool inShx[kTextCapacity];
     for (std::size_t i = 0; i < count; ++i) {
@@ -222,7 +238,10 @@ double DrawFullText(RenderContext& context, const std::shared_ptr<const ShxFontD
     }
     const double cosAngle = std::cos(place.angle);
     const double sinAngle = std::sin(place.angle);
-    const double direction = place.generationFlags == kMirroredInX ? -1.0 : 1.0;
+    // Each flag bit counts here, where the compatible SHX path mirrors only for exactly 2.
+    const bool backwards = (place.generationFlags & kBackwards) != 0;
+    const bool upsideDown = (place.generationFlags & kUpsideDown) != 0;
+    const double direction = backwards ? -1.0 : 1.0;
     double along = 0.0;
     for (std::size_t start = 0; start < count;) {
         std::size_t end = start + 1;
@@ -230,25 +249,27 @@ double DrawFullText(RenderContext& context, const std::shared_ptr<const ShxFontD
         const double x = place.originX + along * cosAngle;
         const double y = place.originY + along * sinAngle;
         if (inShx[start]) {
-            ShxTextRenderer shx(context.sink, x, y, context.unitFactor, place.angle);
+            ShxTextRenderer shx(place.sink, x, y, context.unitFactor, place.angle);
             shx.AdoptFont(shxFont);
-            shx.SetGenerationFlags(place.generationFlags);
+            shx.SetGenerationFlags(backwards ? kMirroredInX : 0);
+            shx.SetSlant(place.slant, upsideDown);
             along += direction * shx.DrawCodes(codes + start, end - start, place.height, place.widthFactor);
         } else {
             TrueTypeFace& face = FindStyleFace(context, style);
             TrueTypeTextRenderer& outlines = *face.renderer;
-            outlines.Place(context.sink, x, y, context.unitFactor, place.angle);
+            outlines.Place(place.sink, x, y, context.unitFactor, place.angle);
+            // Widened, slanted, then mirrored across the baseline's normal and the baseline.
+            outlines.SetGlyphMatrix(direction * place.faceWidthFactor, direction * place.slant, 0.0,
+                                    upsideDown ? -1.0 : 1.0);
             outlines.SetSubdivisionDepth(kTextSubdivisionDepth);
-            along += direction * outlines.DrawString(*face.glyphs, characters + start, end - start,
-                                                     EmHeight(context, face, place.height));
+            along += direction * place.faceWidthFactor *
+                     outlines.DrawString(*face.glyphs, characters + start, end - start,
+                                         EmHeight(context, face, place.height));
         }
         start = end;
     }
     return along;
 }
-
-// A host that keeps nothing.
-class Nowhere final : public IReaderSink {};
 
 // The advance of MTEXT runs, measured by drawing them for a host that keeps nothing.
 class FullTextMeasure final : public MTextMeasure {
@@ -258,11 +279,8 @@ public:
         : context_(context), font_(font), style_(style), encoding_(encoding) {}
 
     double Advance(const char32_t* characters, std::size_t count, double height, double widthFactor) override {
-        Nowhere nowhere;
-        IReaderSink* sink = std::exchange(context_.sink, &nowhere);
         const double advance = DrawFullText(context_, font_, style_, encoding_, characters, count,
-                                            FullTextPlace{0.0, 0.0, 0.0, height, widthFactor, 0});
-        context_.sink = sink;
+                                            FullTextPlace{nullptr, 0.0, 0.0, 0.0, height, widthFactor, 0, 1.0, 0.0});
         return std::fabs(advance);
     }
 
@@ -276,16 +294,13 @@ private:
 // A full-mode MTEXT: its lines laid out in its own frame (the insertion point turned by the
 // rotation), each line one BeginText and EndText at its baseline's start, its runs drawn
 // where the layout put them.
-void DrawFullMText(RenderContext& context, const std::shared_ptr<const ShxFontData>& font,
-                   const TextStyleRecord& style, const TextEncoding& encoding, const TextJob& job,
-                   const BlockTransform& transform, double angle, const FullTextPlace& place) {
+void DrawFullMText(RenderContext& context, const std::shared_ptr<const ShxFontData>& font, const TextStyleRecord& style,
+                   const TextEncoding& encoding, const TextJob& job, const BlockTransform& transform, double angle,
+                   const FullTextPlace& place) {
     const MTextBody& body = *job.mtextBody;
-    const MTextParameters parameters{job.height,
-                                     job.widthFactor,
-                                     body.referenceWidth,
-                                     body.lineSpacingFactor,
-                                     body.lineSpacingStyle,
-                                     body.attachment};
+    const MTextParameters parameters{
+        job.height,     job.widthFactor, body.referenceWidth, body.lineSpacingFactor, body.lineSpacingStyle,
+        body.attachment};
     FullTextMeasure measure(context, font, style, encoding);
     MTextLayout layout;
     LayOutMText(BodyText(job.text).substr(0, kTextCapacity - 1), encoding, parameters, measure, layout);
@@ -294,8 +309,7 @@ void DrawFullMText(RenderContext& context, const std::shared_ptr<const ShxFontDa
     const double sinTheta = std::isfinite(theta) ? std::sin(theta) : 0.0;
     // Where a point of the text's frame lands, in drawing units.
     const auto toDrawing = [&](double x, double y, double& outX, double& outY) {
-        TransformPoint(transform, job.x + x * cosTheta - y * sinTheta, job.y + x * sinTheta + y * cosTheta, outX,
-                       outY);
+        TransformPoint(transform, job.x + x * cosTheta - y * sinTheta, job.y + x * sinTheta + y * cosTheta, outX, outY);
     };
     // Run heights follow the y scale as the text height does.
     const double scale = std::fabs(transform.scaleY);
@@ -320,7 +334,32 @@ void DrawFullMText(RenderContext& context, const std::shared_ptr<const ShxFontDa
     }
 }
 
-void RenderTextJob(DrawingDatabase& database, RenderContext& context, const EntityHeader& header, const TextJob& job,
+// A full-mode TEXT placed by its justification, the job's point, angle, height and width
+// factor changed to where its baseline starts; its width measured without drawing.
+void JustifyJob(RenderContext& context, const std::shared_ptr<const ShxFontData>& shxFont, const TextStyleRecord& style,
+                const TextEncoding& encoding, const char32_t* characters, std::size_t count, TextJob& job) {
+    const TextJustification text{job.hJustify,
+                                 job.vJustify,
+                                 {job.x, job.y},
+                                 {job.alignX, job.alignY},
+                                 job.height,
+                                 job.rotation,
+                                 job.widthFactor,
+                                 (job.generationFlags & kBackwards) != 0,
+                                 (job.generationFlags & kUpsideDown) != 0};
+    if (!IsJustified(text)) return;
+    const FullTextPlace measure{nullptr, 0.0, 0.0, 0.0, job.height, job.widthFactor, 0, job.faceWidthFactor, 0.0};
+    const double width = std::fabs(DrawFullText(context, shxFont, style, encoding, characters, count, measure));
+    const TextPlacement place = PlaceText(text, width);
+    job.x = place.x;
+    job.y = place.y;
+    job.rotation = place.rotation;
+    job.height = place.height;
+    job.widthFactor = place.widthFactor;
+    job.faceWidthFactor *= place.widthStretch;
+}
+
+void RenderTextJob(DrawingDatabase& database, RenderContext& context, const EntityHeader& header, TextJob job,
                    const BlockTransform& transform) {
     const EntityAppearance appearance = ResolveAppearance(database, header, context.drawingMode);
     if (appearance.colourIndex < 0) return;
@@ -328,9 +367,7 @@ void RenderTextJob(DrawingDatabase& database, RenderContext& context, const Enti
     // transform, the baseline turns with the block, and the height follows the y scale. A
     // rotation beyond the range of doubles has no direction: such a text is not drawn, like an
     // arc without finite angles.
-    const double angle = BaselineAngle(job.rotation, transform);
-    if (!std::isfinite(angle)) return;
-    const double height = job.height * std::fabs(transform.scaleY);
+    if (!std::isfinite(BaselineAngle(job.rotation, transform))) return;
     IReaderSink* sink = context.sink;
     sink->SetColor(appearance.hostColour);
 
@@ -340,39 +377,55 @@ void RenderTextJob(DrawingDatabase& database, RenderContext& context, const Enti
         if (FindTableRecord(database, kTableStyle, kNavById, &style) == 0) style = TextStyleRecord{};
     }
 
-    double originX = 0.0;
-    double originY = 0.0;
-    TransformPoint(transform, job.x, job.y, originX, originY);
     // SHX strokes are lines and take the text's lineweight in full mode; TrueType glyphs are
     // fills, which CAD programs draw without one.
     std::shared_ptr<const ShxFontData> font = FindShxFont(context, style);
     const int lineWidth =
         context.drawingMode == DrawingMode::kFull && font ? LineweightWidth(PenLineweight(appearance.pen)) : 0;
     if (lineWidth != 0) sink->SetLineWidth(lineWidth);
-    // A general map that turns the drawing over mirrors SHX glyphs: the mirror image of a text
-    // along the baseline is the text drawn backwards along the opposite direction.
-    const bool turnedOver = font && transform.general && IsMirrored(transform);
+
+    const bool full = context.drawingMode == DrawingMode::kFull;
+    const TextEncoding encoding = DrawingTextEncoding(database.fileVersion, database.codePage);
+    char32_t characters[kTextCapacity];
+    std::size_t count = 0;
+    if (full && job.mtextBody == nullptr) {
+        // Cut as the compatible copy is, so that the string and its terminator fit display.
+        const std::string_view value = BodyText(job.text).substr(0, kTextCapacity - 1);
+        count = DecodeDisplayText(value, encoding, job.mtext, characters);
+        JustifyJob(context, font, style, encoding, characters, count, job);
+    }
+    const double angle = BaselineAngle(job.rotation, transform);
+    const double height = job.height * std::fabs(transform.scaleY);
+    double originX = 0.0;
+    double originY = 0.0;
+    TransformPoint(transform, job.x, job.y, originX, originY);
+    // A general map that turns the drawing over mirrors SHX glyphs, and in full mode TrueType
+    // glyphs as well: the mirror image of a text along the baseline is the text drawn backwards
+    // along the opposite direction.
+    const bool turnedOver = (font || full) && transform.general && IsMirrored(transform);
     const double glyphAngle = turnedOver ? angle + kPi : angle;
     const int generationFlags = turnedOver ? job.generationFlags ^ kBackwards : job.generationFlags;
 
     char display[kTextCapacity];
-    if (context.drawingMode == DrawingMode::kFull) {
-        const TextEncoding encoding = DrawingTextEncoding(database.fileVersion, database.codePage);
+    if (full) {
+        const FullTextPlace place{sink,
+                                  originX,
+                                  originY,
+                                  glyphAngle,
+                                  height,
+                                  job.widthFactor,
+                                  generationFlags,
+                                  job.faceWidthFactor,
+                                  std::tan(job.obliqueAngle * kDegreesToRadians)};
         if (job.mtextBody != nullptr) {
-            DrawFullMText(context, font, style, encoding, job, transform, angle,
-                          FullTextPlace{originX, originY, glyphAngle, height, job.widthFactor, generationFlags});
+            DrawFullMText(context, font, style, encoding, job, transform, angle, place);
             if (lineWidth != 0) sink->SetLineWidth(0);
             return;
         }
-        // Cut as the compatible copy is, so that the string and its terminator fit display.
-        const std::string_view value = BodyText(job.text).substr(0, kTextCapacity - 1);
-        char32_t characters[kTextCapacity];
-        const std::size_t count = DecodeDisplayText(value, encoding, job.mtext, characters);
         const int length = HostTextBytes(characters, count, display);
         sink->BeginText(display, length, ToHostInt(originX * context.unitFactor),
                         ToHostInt(originY * context.unitFactor), angle, 0, 0, 0, 0, 0);
-        DrawFullText(context, font, style, encoding, characters, count,
-                     FullTextPlace{originX, originY, glyphAngle, height, job.widthFactor, generationFlags});
+        DrawFullText(context, font, style, encoding, characters, count, place);
     } else {
         char source[kTextCapacity];
         CopyText(source, BodyText(job.text));
@@ -401,23 +454,18 @@ void RenderTextJob(DrawingDatabase& database, RenderContext& context, const Enti
 
 void RenderText(DrawingDatabase& database, RenderContext& context, const EntityHeader& header, const TextBody& body,
                 const BlockTransform& transform) {
-    const TextJob job{body.insertion[0],
-                      body.insertion[1],
-                      body.height,
-                      body.rotation,
-                      body.styleId,
-                      body.text,
-                      body.widthFactor == 0.0 ? kDefaultWidthFactor : body.widthFactor,
-                      body.generationFlags,
-                      false,
-                      nullptr};
+    const TextJob job{body.insertion[0], body.insertion[1], body.height, body.rotation, body.styleId, body.text,
+                      body.widthFactor == 0.0 ? kDefaultWidthFactor : body.widthFactor, body.generationFlags, false,
+                      nullptr, body.hJustify, body.vJustify, body.alignment[0], body.alignment[1],
+                      // A TEXT without a width factor has the factor 1.
+                      body.widthFactor == 0.0 ? 1.0 : body.widthFactor, body.obliqueAngle};
     RenderTextJob(database, context, header, job, transform);
 }
 
 void RenderMText(DrawingDatabase& database, RenderContext& context, const EntityHeader& header, const MTextBody& body,
                  const BlockTransform& transform) {
     TextJob job{body.insertion[0], body.insertion[1],   body.height, body.rotation, body.styleId,
-                body.text,         kDefaultWidthFactor, 0,           true,         &body};
+                body.text,         kDefaultWidthFactor, 0,           true,          &body};
     BlockTransform frame;
     if (context.drawingMode == DrawingMode::kFull && MTextFrame(header, body, transform, frame)) {
         // The frame holds the insertion point and the baseline.

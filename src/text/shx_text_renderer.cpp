@@ -26,7 +26,7 @@ ShxTextRenderer::HostEnd ShxTextRenderer::Place(double x, double y) const {
 }
 
 void ShxTextRenderer::MoveTo(double x, double y) {
-    if (generationFlags_ == kMirroredInX) x = -x;
+    Shape(x, y);
     // A stroke mostly starts where the last one ended, and the same point places the same.
     if (lastEndPlaced_ && std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(lastEndX_) &&
         std::bit_cast<uint64_t>(y) == std::bit_cast<uint64_t>(lastEndY_)) {
@@ -37,7 +37,7 @@ void ShxTextRenderer::MoveTo(double x, double y) {
 }
 
 void ShxTextRenderer::LineTo(double x, double y) {
-    if (generationFlags_ == kMirroredInX) x = -x;
+    Shape(x, y);
     const HostEnd end = Place(x, y);
     if (sink_ != nullptr) sink_->DrawLine(strokeStart_.x, strokeStart_.y, end.x, end.y);
     lastEndX_ = x;

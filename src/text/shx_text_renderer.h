@@ -21,6 +21,13 @@ public:
     void MoveTo(double x, double y) override;
     // Exactly 2 mirrors the glyphs in x.
     void SetGenerationFlags(int flags) { generationFlags_ = flags; }
+    // Leans the glyphs by slant (x grows by slant * y) and, when upsideDown, mirrors them
+    // across the baseline, both before the mirror of the generation flags.
+    void SetSlant(double slant, bool upsideDown) {
+        slant_ = slant;
+        across_ = upsideDown ? -1.0 : 1.0;
+        shaped_ = slant != 0.0 || upsideDown;
+    }
 
 private:
     struct HostEnd {
@@ -28,6 +35,14 @@ private:
     };
     // The host integers of a point already mirrored.
     HostEnd Place(double x, double y) const;
+    // A stroke end slanted and mirrored as the text asks.
+    void Shape(double& x, double& y) const {
+        if (shaped_) {
+            x += slant_ * y;
+            y *= across_;
+        }
+        if (generationFlags_ == kMirroredInX) x = -x;
+    }
 
     IReaderSink* sink_;
     double originX_, originY_;
@@ -39,6 +54,9 @@ private:
     HostEnd lastEnd_{0, 0};
     bool lastEndPlaced_ = false;
     int generationFlags_ = 0;
+    double slant_ = 0.0;
+    double across_ = 1.0;
+    bool shaped_ = false;
 };
 
 }  // namespace dozevuv

@@ -139,6 +139,15 @@ void TrueTypeTextRenderer::Place(IReaderSink* sink, double originX, double origi
     textAngle_ = textAngle;
     cosAngle_ = std::cos(textAngle);
     sinAngle_ = std::sin(textAngle);
+    shaped_ = false;
+}
+
+void TrueTypeTextRenderer::SetGlyphMatrix(double xx, double xy, double yx, double yy) {
+    shaped_ = !(xx == 1.0 && xy == 0.0 && yx == 0.0 && yy == 1.0);
+    matrix_[0] = cosAngle_ * xx - sinAngle_ * yx;
+    matrix_[1] = cosAngle_ * xy - sinAngle_ * yy;
+    matrix_[2] = sinAngle_ * xx + cosAngle_ * yx;
+    matrix_[3] = sinAngle_ * xy + cosAngle_ * yy;
 }
 
 void TrueTypeTextRenderer::EmitFlattened(const FlattenedGlyph& glyph) {
@@ -152,6 +161,11 @@ void TrueTypeTextRenderer::EmitFlattened(const FlattenedGlyph& glyph) {
         // Only grown: shrinking and regrowing would zero the regrown part for nothing.
         if (mapped_.size() < 2 * total) mapped_.resize(2 * total);
     } catch (const std::bad_alloc&) {
+        return;
+    }
+    if (shaped_) {
+        MapPointsThroughMatrix(glyph, 2 * total, mapped_.data());
+        sink_->DrawPolyPolygon(mapped_.data(), glyph.counts, glyph.contourCount);
         return;
     }
 #if defined(__SSE2__)
@@ -183,6 +197,17 @@ void TrueTypeTextRenderer::MapPoints(const FlattenedGlyph& glyph, std::size_t co
             out[i] = ToHostInt((x * cosAngle_ - y * sinAngle_ + originX_) * unitFactor_);
             out[i + 1] = ToHostInt((x * sinAngle_ + y * cosAngle_ + originY_) * unitFactor_);
         }
+    }
+}
+
+void TrueTypeTextRenderer::MapPointsThroughMatrix(const FlattenedGlyph& glyph, std::size_t coordinates,
+                                                  int* out) const {
+    const int32_t* points = glyph.points;
+    for (std::size_t i = 0; i < coordinates; i += 2) {
+        const double x = static_cast<double>(points[i] + glyph.penX) * glyph.scale;
+        const double y = static_cast<double>(points[i + 1] + glyph.penY) * glyph.scale;
+        out[i] = ToHostInt((matrix_[0] * x + matrix_[1] * y + originX_) * unitFactor_);
+        out[i + 1] = ToHostInt((matrix_[2] * x + matrix_[3] * y + originY_) * unitFactor_);
     }
 }
 
