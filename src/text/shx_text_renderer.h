@@ -20,13 +20,15 @@ public:
     void LineTo(double x, double y) override;
     void MoveTo(double x, double y) override;
     // Exactly 2 mirrors the glyphs in x.
-    void SetGenerationFlags(int flags) { generationFlags_ = flags; }
+    void SetGenerationFlags(int flags) {
+        shaping_ = static_cast<uint8_t>((shaping_ & ~kMirror) | (flags == kMirroredInX ? kMirror : 0));
+    }
     // Leans the glyphs by slant (x grows by slant * y) and, when upsideDown, mirrors them
     // across the baseline, both before the mirror of the generation flags.
     void SetSlant(double slant, bool upsideDown) {
         slant_ = slant;
         across_ = upsideDown ? -1.0 : 1.0;
-        shaped_ = slant != 0.0 || upsideDown;
+        shaping_ = static_cast<uint8_t>((shaping_ & ~kLean) | (slant != 0.0 || upsideDown ? kLean : 0));
     }
 
 private:
@@ -35,13 +37,18 @@ private:
     };
     // The host integers of a point already mirrored.
     HostEnd Place(double x, double y) const;
+    // What Shape does to a stroke end, as bits: one test passes over the plain glyphs of
+    // almost every text, every stroke end of which comes through here.
+    static constexpr uint8_t kMirror = 1;  // the generation flags mirror it in x
+    static constexpr uint8_t kLean = 2;    // slanted or upside down
     // A stroke end slanted and mirrored as the text asks.
     void Shape(double& x, double& y) const {
-        if (shaped_) {
+        if (shaping_ == 0) return;
+        if ((shaping_ & kLean) != 0) {
             x += slant_ * y;
             y *= across_;
         }
-        if (generationFlags_ == kMirroredInX) x = -x;
+        if ((shaping_ & kMirror) != 0) x = -x;
     }
 
     IReaderSink* sink_;
@@ -53,10 +60,9 @@ private:
     double lastEndX_ = 0.0, lastEndY_ = 0.0;
     HostEnd lastEnd_{0, 0};
     bool lastEndPlaced_ = false;
-    int generationFlags_ = 0;
     double slant_ = 0.0;
     double across_ = 1.0;
-    bool shaped_ = false;
+    uint8_t shaping_ = 0;
 };
 
 }  // namespace dozevuv
