@@ -240,7 +240,7 @@ TEST_F(FullTextTest, BrokenInputDrawsWhatCanBeDrawn) {
          "a\\U+FFFD\\U+FFFDb"},
         {"surrogate code", "\\U+D800x", "\\U+FFFDx"},
         {"code without digits", "\\U+", "\\U+005CU+"},
-        {"percent at the end", "1%%", "1%%"},
+        {"percent at the end", "1%%", "1\\U+0025\\U+0025"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -567,6 +567,19 @@ TEST_F(FullTextTest, GlyphsLeanWidenAndMirror) {
             }
         }
     }
+}
+
+// "\W" widens the TrueType glyphs of an MTEXT run as it widens SHX strokes: from the width
+// factor 0.85 of the runs outside any "\W" to 2, so "I" drawn at \W2 is 2 / 0.85 times as wide
+// as the plain one, and as high.
+TEST_F(FullTextTest, MTextWidthCodeWidensTrueTypeGlyphs) {
+    const DrawnText plain = Outlined("AC1015", "ANSI_1252", "I", QV_DRAW_FULL, "MTEXT");
+    const DrawnText wide = Outlined("AC1015", "ANSI_1252", "\\W2;I", QV_DRAW_FULL, "MTEXT");
+    if (plain.glyphs.empty()) GTEST_SKIP() << "no TrueType face of Arial's metrics installed";
+    const Extent p = ExtentOf(plain);
+    const Extent w = ExtentOf(wide);
+    EXPECT_NEAR(w.maxX - w.minX, 2.0 / 0.85 * (p.maxX - p.minX), 3.0);
+    EXPECT_NEAR(w.maxY - w.minY, p.maxY - p.minY, 1.0);
 }
 
 // A TrueType text in a block inserted mirrored (x scale -1) is the mirror image, across the

@@ -271,6 +271,10 @@ double DrawFullText(RenderContext& context, const std::shared_ptr<const ShxFontD
     return along;
 }
 
+// The width factor of TrueType glyphs in an MTEXT run of widthFactor: "\W" scales them as it
+// scales SHX strokes, from the factor 1 the face has outside any "\W".
+double RunFaceWidthFactor(double widthFactor) { return widthFactor / kDefaultWidthFactor; }
+
 // The advance of MTEXT runs, measured by drawing them for a host that keeps nothing.
 class FullTextMeasure final : public MTextMeasure {
 public:
@@ -279,9 +283,9 @@ public:
         : context_(context), font_(font), style_(style), encoding_(encoding) {}
 
     double Advance(const char32_t* characters, std::size_t count, double height, double widthFactor) override {
-        const double advance = DrawFullText(context_, font_, style_, encoding_, characters, count,
-                                            FullTextPlace{nullptr, 0.0, 0.0, 0.0, height, widthFactor, 0, 1.0, 0.0});
-        return std::fabs(advance);
+        const FullTextPlace place{nullptr, 0.0, 0.0, 0.0, height, widthFactor, 0, RunFaceWidthFactor(widthFactor),
+                                  0.0};
+        return std::fabs(DrawFullText(context_, font_, style_, encoding_, characters, count, place));
     }
 
 private:
@@ -328,6 +332,7 @@ void DrawFullMText(RenderContext& context, const std::shared_ptr<const ShxFontDa
             toDrawing(line.x + run.x, line.y + run.y, runPlace.originX, runPlace.originY);
             runPlace.height = run.height * scale;
             runPlace.widthFactor = run.widthFactor;
+            runPlace.faceWidthFactor = RunFaceWidthFactor(run.widthFactor);
             DrawFullText(context, font, style, encoding, layout.characters.data() + run.begin, run.count, runPlace);
         }
         context.sink->EndText();
