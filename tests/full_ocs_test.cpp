@@ -345,6 +345,14 @@ TEST(FullOcs, CircleOnATiltedPlaneIsTheEllipseOfItsImage) {
     }
 }
 
+// An ARC whose start and end angles are equal sweeps nothing, also seen at a slant: it is not
+// drawn as the whole ellipse its image would be.
+TEST(FullOcs, ArcOfNoSweepAtASlantIsNotAWholeEllipse) {
+    const std::string text = Drawing("", Dxf({"0", "ARC", "10", "2", "20", "3", "40", "1", "50", "30", "51", "30"}) +
+                                             Extrusion({0.48, 0.36, 0.8}));
+    for (const std::string& call : Draw(text)) EXPECT_NE(Name(call), "DrawPolyline") << call;
+}
+
 TEST(FullOcs, EllipseMinorAxisTurnsWithTheExtrusion) {
     // A quarter ellipse from the end of its major axis: the minor axis is the extrusion crossed
     // with the major axis, so under -Z the quarter runs below the centre.
@@ -385,9 +393,10 @@ TEST(FullOcs, TextsArePlacedAndTurnedInTheirPlanes) {
         {"TEXT tilted", Dxf({"0", "TEXT", "10", "5", "20", "3", "40", "1", "1", "A"}) + Extrusion({0.6, 0, 0.8}), -2.4,
          5, 90},
         {"MTEXT -Z rotation",
-         Dxf({"0", "MTEXT", "10", "5", "20", "3", "40", "1", "50", "30", "71", "7", "1", "A"}) + Extrusion({0, 0, -1}), 5, 3, 150},
-        {"MTEXT direction", Dxf({"0", "MTEXT", "10", "5", "20", "3", "40", "1", "11", "0", "21", "2", "71", "7", "1", "A"}), 5, 3,
-         90},
+         Dxf({"0", "MTEXT", "10", "5", "20", "3", "40", "1", "50", "30", "71", "7", "1", "A"}) + Extrusion({0, 0, -1}),
+         5, 3, 150},
+        {"MTEXT direction",
+         Dxf({"0", "MTEXT", "10", "5", "20", "3", "40", "1", "11", "0", "21", "2", "71", "7", "1", "A"}), 5, 3, 90},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> calls = Draw(Drawing("", c.entity));

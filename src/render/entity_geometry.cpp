@@ -101,7 +101,11 @@ void DrawArcEntity(RenderContext& context, const ArcBody& arc, const BlockTransf
         while (start > end) end += 360.0;
     }
     const double sweep = end - start;
-    if (DrawAsEllipse(context, arc.centre, arc.radius, start * kDegreesToRadians, end * kDegreesToRadians, t)) return;
+    // An arc of no sweep stays one: the ellipse would read its equal parameters as a whole turn.
+    if (sweep > 0.0 &&
+        DrawAsEllipse(context, arc.centre, arc.radius, start * kDegreesToRadians, end * kDegreesToRadians, t)) {
+        return;
+    }
     if (SendDashedArc(context, arc.centre, arc.radius, start, sweep, t)) return;
     // Mirrored, the image runs clockwise from the image of the start; counter-clockwise it runs
     // from the image of the end over the same sweep.

@@ -10,7 +10,6 @@
 
 #include "base/hypot.h"
 #include "base/limits.h"
-#include "base/text.h"
 #include "database/polyline_mesh.h"
 #include "database/vertex_array.h"
 #include "render/block_transform.h"

@@ -271,11 +271,11 @@ void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeade
     if (appearance.colourIndex < 0) return;
     context.sink->SetColor(appearance.hostColour);
     context.sink->SetColorIndex(appearance.colourIndex);
-    // In full mode the strokes of the entity are as wide as its lineweight; kinds that draw
-    // nothing with one, and thin weights, send no SetLineWidth.
-    const int lineWidth = context.drawingMode == DrawingMode::kFull && TakesLineweight(header, body)
-                              ? LineweightWidth(PenLineweight(appearance.pen))
-                              : 0;
+    // In full mode the strokes of the entity are as wide as its lineweight; thin weights, and
+    // kinds that draw nothing with one, send no SetLineWidth. The weight is asked first: it is
+    // cheap and mostly thin, where a polyline's kind check walks its segments.
+    int lineWidth = context.drawingMode == DrawingMode::kFull ? LineweightWidth(PenLineweight(appearance.pen)) : 0;
+    if (lineWidth != 0 && !TakesLineweight(header, body)) lineWidth = 0;
     if (lineWidth != 0) context.sink->SetLineWidth(lineWidth);
     // Compatible mode draws every line solid, and references pass on no linetype.
     const LinetypeRecord* linetype = nullptr;
