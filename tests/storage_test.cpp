@@ -1,6 +1,8 @@
 // StoreEntities: drawings in, stored records with their names resolved (and progress) out.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -45,6 +47,18 @@ const std::string kTables =
                            "2", "LAYER", "0", "LAYER",    "2", "walls",    "62", "1",      "0", "ENDTAB", "0", "TABLE",
                            "2", "STYLE", "0", "STYLE",    "2", "Standard", "0",  "STYLE",  "2", "Notes",  "0", "ENDTAB",
                            "0", "TABLE", "2", "DIMSTYLE", "0", "DIMSTYLE", "2",  "ISO",    "0", "ENDTAB"}));
+
+// A thickness is kept as a float: one beyond its range is the largest float of its sign.
+TEST(Storage, ThicknessBeyondAFloatIsTheLargestFloat) {
+    const std::string entities =
+        Section("ENTITIES", Dxf({"0", "LINE", "39", "1e300", "0", "LINE", "39", "-1e300", "0", "LINE", "39", "2.5"}));
+    DatabaseHandle database = ReadDrawing(entities);
+    const std::vector<Stored> stored = EntitiesOf(*database);
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[0].header.thickness, FLT_MAX);
+    EXPECT_EQ(stored[1].header.thickness, -FLT_MAX);
+    EXPECT_EQ(stored[2].header.thickness, 2.5f);
+}
 
 TEST(Storage, NamesResolveToIdsOrZero) {
     const std::string entities =

@@ -30,8 +30,10 @@ bool TakeVertexCopy(DrawingDatabase& database, const VertexArray& array) {
 
 bool IsStoredKind(uint16_t kind) { return BodyLength(kind) != 0; }
 
+// The kinds whose body ends in a text field, which StoredBodyLength cuts after its NUL.
 bool EndsInText(uint16_t kind) {
-    return kind == kKindText || kind == kKindMText || kind == kKindDimension || kind == kKindInsert;
+    return kind == kKindText || kind == kKindAttrib || kind == kKindAttDef || kind == kKindMText ||
+           kind == kKindDimension || kind == kKindInsert;
 }
 
 // The index of the block with blockId, -1 for model space (blockId 0); false when no block has

@@ -2,6 +2,8 @@
 // A name that resolves to nothing gives id 0 and the entity is still stored.
 #include "entities/storage_loop.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cstring>
 #include <type_traits>
 #include <variant>
@@ -67,7 +69,9 @@ bool PrepareEntity(const DrawingDatabase& database, const ParsedEntity& entity, 
     Clear(header);
     header.kind = entity.kind;
     header.colour = entity.colour;
-    header.thickness = static_cast<float>(entity.thickness);
+    // A thickness beyond the range of a float is kept as the largest one (converting it would be
+    // undefined); NaN stays NaN.
+    header.thickness = static_cast<float>(std::clamp(entity.thickness, -double{FLT_MAX}, double{FLT_MAX}));
     header.pen = entity.pen;
     header.linetypeScale = entity.linetypeScale;
     CopyPoint(header.extrusion, entity.extrusion);
