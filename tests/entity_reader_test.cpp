@@ -234,7 +234,8 @@ TEST(EntityReader, CompatibleModePassesOverTheKindsOfFullMode) {
 }
 
 // ATTRIB and ATTDEF read the groups of a TEXT with their own meanings of 2, 70, 73 and 74; an
-// ATTDEF keeps its tag in model space and its default value in a block.
+// ATTDEF keeps its tag in model space and its default value in a block. The groups of an
+// embedded object (from group 101 on) are not theirs.
 TEST(EntityReader, AttributesKeepTheirTextGroups) {
     struct Case {
         const char* name;
@@ -251,9 +252,30 @@ TEST(EntityReader, AttributesKeepTheirTextGroups) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.inBlock ? " in a block" : " in model space"));
-        EntityReading reading(Dxf({"0",  c.name,  "8",  "L",   "10", "1",      "20", "2", "40", "2.5",   "50", "30",
-                                   "1",  "VALUE", "2",  "TAG", "3",  "PROMPT", "70", "9", "73", "3",     "74", "2",
-                                   "72", "1",     "11", "4",   "21", "5",      "7",  "S", "0",  "ENDSEC"}),
+        EntityReading reading(Dxf({"0",   c.name,
+                                   "8",   "L",
+                                   "10",  "1",
+                                   "20",  "2",
+                                   "40",  "2.5",
+                                   "50",  "30",
+                                   "1",   "VALUE",
+                                   "2",   "TAG",
+                                   "3",   "PROMPT",
+                                   "70",  "9",
+                                   "73",  "3",
+                                   "74",  "2",
+                                   "72",  "1",
+                                   "11",  "4",
+                                   "21",  "5",
+                                   "7",   "S",
+                                   "101", "Embedded Object",
+                                   "10",  "9",
+                                   "20",  "9",
+                                   "40",  "7",
+                                   "1",   "OTHER",
+                                   "70",  "2",
+                                   "71",  "5",
+                                   "0",   "ENDSEC"}),
                               c.inBlock);
         ASSERT_EQ(reading.Next(), 1);
         EXPECT_EQ(reading.entity.kind, c.kind);

@@ -65,6 +65,14 @@ inline bool ApplyExtrusionGroup(const GroupReader& reader, const GroupPair& pair
     return reader.drawingMode == DrawingMode::kFull && ApplyPointGroup(pair, 210, entity.extrusion);
 }
 
+// Group 101 begins an embedded object (the multi-line text inside an MTEXT, ATTRIB or ATTDEF)
+// whose groups reuse the codes of the entity's own, its points and text among them; full-mode
+// reads, which draw those texts, pass over everything from it on. True from that group on.
+inline bool InEmbeddedObject(const GroupReader& reader, const GroupPair& pair, bool& embedded) {
+    if (pair.code == 101 && reader.drawingMode == DrawingMode::kFull) embedded = true;
+    return embedded;
+}
+
 // Replaces the kind record with a zeroed one of type Record and returns it.
 template <typename Record>
 Record& ResetRecord(ParsedEntityData& data) {

@@ -41,7 +41,9 @@ void ReadTextGroups(GroupReader& reader, ParsedEntity& entity, ParsedEntityData&
     entity.kind = kind;
     const bool attribute = kind != kKindText;
     const bool showsTag = kind == kKindAttDef && reader.sectionState != kSectionBlocks;
+    bool embedded = false;
     ReadEntityGroups(reader, [&](const GroupPair& pair) {
+        if (InEmbeddedObject(reader, pair, embedded)) return;
         if (ApplyCommonGroup(pair, entity) || ApplyExtrusionGroup(reader, pair, entity) ||
             ApplyPointGroup(pair, 10, text.insertion) || ApplyPointGroup(pair, 11, text.alignment)) {
             return;
@@ -95,12 +97,9 @@ int ReadMTextEntity(GroupReader& reader, ParsedEntity& entity, ParsedEntityData&
     MTextRecord& mtext = ResetRecord<MTextRecord>(data);
     entity.kind = kKindMText;
     std::size_t chunkLength = 0;
-    // Group 101 begins an embedded object whose groups reuse the codes of the text's own points
-    // (10 and 11 among them); full-mode reads, which draw the direction, keep the text's own.
     bool embedded = false;
     ReadEntityGroups(reader, [&](const GroupPair& pair) {
-        if (pair.code == 101 && reader.drawingMode == DrawingMode::kFull) embedded = true;
-        if (embedded) return;
+        if (InEmbeddedObject(reader, pair, embedded)) return;
         if (ApplyCommonGroup(pair, entity) || ApplyExtrusionGroup(reader, pair, entity) ||
             ApplyPointGroup(pair, 10, mtext.insertion) || ApplyPointGroup(pair, 11, mtext.direction)) {
             return;
