@@ -384,6 +384,20 @@ TEST_F(FullKindsTest, ExtentsFollowBlockReferences) {
     ExpectPoints(calls[1], "DrawLine", ClippedEnds({1, 1}, {1, 0.5}, true), false);
 }
 
+// The copies of an INSERT array count as well: a block of one short LINE drawn 3 x 2 times
+// spans kBox only with its last column and row.
+TEST_F(FullKindsTest, ExtentsOfAnInsertArrayCoverEveryCopy) {
+    const std::string text = Section("BLOCKS", Dxf({"0",  "BLOCK", "2",  "DOT", "10", "0", "20", "0", "0", "LINE",
+                                                    "10", "0",     "20", "0",   "11", "1", "21", "1", "0", "ENDBLK"})) +
+                             Section("ENTITIES", Dxf({"0",  "INSERT", "2",  "DOT", "10",   "-20", "20", "-20", "70",
+                                                      "3",  "71",     "2",  "44",  "24.5", "45",  "39", "0",   "XLINE",
+                                                      "10", "1",      "20", "1",   "11",   "1",   "21", "0.5"})) +
+                             Dxf({"0", "EOF"});
+    const std::vector<std::string> calls = Geometry(text);
+    ASSERT_EQ(calls.size(), 7u);
+    ExpectPoints(calls.back(), "DrawLine", ClippedEnds({1, 1}, {1, 0.5}, true), false);
+}
+
 // An LWPOLYLINE that keeps widths stores its vertices as ShapedVertex records: its corners
 // still span kBox.
 TEST_F(FullKindsTest, ExtentsOfAPolylineWithWidths) {

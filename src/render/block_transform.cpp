@@ -118,6 +118,16 @@ BlockTransform ComposeAffine(const BlockTransform& outer, const double (&linear)
     return result;
 }
 
+InsertBody InsertCopy(const InsertBody& insert, const Turn& turn, int32_t column, int32_t row) {
+    InsertBody copy = insert;
+    if (column == 0 && row == 0) return copy;
+    const double dx = column * insert.columnSpacing;
+    const double dy = row * insert.rowSpacing;
+    copy.insertion[0] = insert.insertion[0] + dx * turn.cosine - dy * turn.sine;
+    copy.insertion[1] = insert.insertion[1] + dx * turn.sine + dy * turn.cosine;
+    return copy;
+}
+
 BlockTransform ComposeFullInsert(const BlockTransform& t, const InsertBody& insert, double baseX, double baseY) {
     const Turn turn = TurnOf(insert.rotation);
     const double sx = insert.scale[0];

@@ -89,6 +89,13 @@ BlockTransform ComposeDimension(const BlockTransform& t, const DimensionBody& di
 // True when the transform turns the drawing over (its axis scales have opposite signs).
 inline bool IsMirrored(const BlockTransform& t) { return t.scaleX * t.scaleY < 0.0; }
 
+// The copies of an INSERT array (groups 70, 71, 44, 45) in one direction: a count below 1 is
+// one copy.
+inline int32_t InsertCopyCount(int32_t count) { return count < 1 ? 1 : count; }
+// The INSERT of copy (column, row) of the array: moved by R(rotation) (column dx, row dy), the
+// spacings running along the INSERT's turned axes, not scaled by it; turn is TurnOf(rotation).
+InsertBody InsertCopy(const InsertBody& insert, const Turn& turn, int32_t column, int32_t row);
+
 // Full mode's composition. The result maps p to outer(linear p + (offsetX, offsetY)), as a
 // general transform; linear is row by row, as in BlockTransform.
 BlockTransform ComposeAffine(const BlockTransform& outer, const double (&linear)[4], double offsetX, double offsetY);

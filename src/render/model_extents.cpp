@@ -128,7 +128,17 @@ void AddEntity(ExtentsWalk& walk, const EntityHeader& header, const EntityBodyBu
             const int index = InsertedBlockIndex(walk.database, body.insert);
             if (index < 0) break;
             const BlockRecord& block = walk.database.blocks[index];
-            WalkBlock(walk, index, ComposeFullInsert(t, body.insert, block.basePoint[0], block.basePoint[1]));
+            // The copies of an array are the first one moved along a grid, so the box of all of
+            // them is that of the copies at the grid's corners.
+            const Turn turn = TurnOf(body.insert.rotation);
+            const int32_t columns[] = {0, InsertCopyCount(body.insert.columnCount) - 1};
+            const int32_t rows[] = {0, InsertCopyCount(body.insert.rowCount) - 1};
+            for (int r = 0; r < (rows[1] > 0 ? 2 : 1); ++r) {
+                for (int c = 0; c < (columns[1] > 0 ? 2 : 1); ++c) {
+                    const InsertBody copy = InsertCopy(body.insert, turn, columns[c], rows[r]);
+                    WalkBlock(walk, index, ComposeFullInsert(t, copy, block.basePoint[0], block.basePoint[1]));
+                }
+            }
             break;
         }
         case kKindDimension:

@@ -196,9 +196,6 @@ void WalkBlock(DrawingDatabase& database, RenderContext& context, int blockIndex
     context.byBlockLinetype = enclosingLinetype;
 }
 
-// A count of the array of an INSERT: less than 1 is one copy.
-int32_t CopyCount(int32_t count) { return count < 1 ? 1 : count; }
-
 void RenderInsert(DrawingDatabase& database, RenderContext& context, const ByBlockProperties& byBlock, uint32_t layerId,
                   const InsertBody& insert, const BlockTransform& transform) {
     const int index = InsertedBlockIndex(database, insert);
@@ -209,24 +206,19 @@ void RenderInsert(DrawingDatabase& database, RenderContext& context, const ByBlo
                   ComposeInsert(transform, insert, block.basePoint[0], block.basePoint[1]));
         return;
     }
-    // Copy (column c, row r) is the block inserted at insertion + R(rotation) (c dx, r dy): the
-    // spacings run along the INSERT's turned axes and are not scaled by it. The first copy is
-    // the INSERT itself, also when a spacing is not finite. Every later copy costs block work of
-    // its own, so a huge array of an empty block ends too.
+    // Every copy of the array is drawn; the first is the INSERT itself, also when a spacing is
+    // not finite. Every later copy costs block work of its own, so a huge array of an empty
+    // block ends too.
     const Turn turn = TurnOf(insert.rotation);
-    const int32_t rows = CopyCount(insert.rowCount);
-    const int32_t columns = CopyCount(insert.columnCount);
-    InsertBody copy = insert;
+    const int32_t rows = InsertCopyCount(insert.rowCount);
+    const int32_t columns = InsertCopyCount(insert.columnCount);
     for (int32_t row = 0; row < rows; ++row) {
         for (int32_t column = 0; column < columns; ++column) {
             if (row != 0 || column != 0) {
                 context.blockWork += limits::kBlockCopyWork;
                 if (context.blockWork > context.blockWorkLimit) return;
-                const double dx = column * insert.columnSpacing;
-                const double dy = row * insert.rowSpacing;
-                copy.insertion[0] = insert.insertion[0] + dx * turn.cosine - dy * turn.sine;
-                copy.insertion[1] = insert.insertion[1] + dx * turn.sine + dy * turn.cosine;
             }
+            const InsertBody copy = InsertCopy(insert, turn, column, row);
             WalkBlock(database, context, index, byBlock, layerId,
                       ComposeFullInsert(transform, copy, block.basePoint[0], block.basePoint[1]));
         }
