@@ -10,11 +10,6 @@
 namespace dozevuv {
 namespace {
 
-const LayerRecord* LayerOf(const DrawingDatabase& database, uint32_t layerId) {
-    const int index = IndexOfId(database.layers, database.layerCount, layerId);
-    return index < 0 ? nullptr : &database.layers[static_cast<uint32_t>(index)];
-}
-
 bool IsColourNumber(int colour) { return colour >= 1 && colour <= 255; }
 
 int FullLineweight(const DrawingDatabase& database, const EntityHeader& header, const LayerRecord* layer) {
@@ -33,7 +28,7 @@ EntityAppearance ResolveAppearance(DrawingDatabase& database, const EntityHeader
     EntityAppearance appearance{number, AciPalette[static_cast<uint32_t>(number)], 0};
     if (mode != DrawingMode::kFull) return appearance;
 
-    const LayerRecord* layer = LayerOf(database, header.layerId);
+    const LayerRecord* layer = FindLayer(database, header.layerId);
     uint32_t colourPen = 0;
     int colourNumber = 0;
     if (PenHasTrueColour(header.pen)) {

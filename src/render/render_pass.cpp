@@ -22,14 +22,13 @@
 #include "render/text_render.h"
 
 namespace dozevuv {
-namespace {
 
-// The layer with this id, read in place: the pass looks a layer up for every entity, so it
-// finds it without copying records. Null when there is none.
 const LayerRecord* FindLayer(const DrawingDatabase& database, uint32_t layerId) {
     const int index = IndexOfId(database.layers, database.layerCount, layerId);
     return index < 0 ? nullptr : &database.layers[static_cast<uint32_t>(index)];
 }
+
+namespace {
 
 template <std::size_t N>
 int64_t TextWork(const char (&text)[N]) {

@@ -16,6 +16,9 @@ void RenderEntity(DrawingDatabase& database, RenderContext& context, EntityHeade
                   BlockTransform transform);
 // The work the walks below model space may spend for a drawing read from sourceSize bytes.
 int64_t BlockWorkLimit(uint64_t sourceSize);
+// The layer with this id, read in place: the pass looks a layer up for every entity, so it
+// finds it without copying records. Null when there is none.
+const LayerRecord* FindLayer(const DrawingDatabase& database, uint32_t layerId);
 // The colour number of an entity by the layer rule: 0..255, or -1 when its layer is off (in
 // full mode also when it is frozen).
 int ResolveColour(DrawingDatabase& database, const EntityHeader& header, DrawingMode mode);

@@ -1,5 +1,5 @@
-// ReadHeader: keeps the header variables the drawing needs: "$DIMASZ", "$PDMODE", "$PDSIZE" and
-// "$LWDEFAULT".
+// ReadHeader: keeps the header variables the drawing needs: "$DIMASZ", "$LTSCALE", "$PDMODE",
+// "$PDSIZE", "$LWDEFAULT", "$ACADVER" and "$DWGCODEPAGE".
 #ifndef DOZEVUV_SECTIONS_HEADER_READER_H
 #define DOZEVUV_SECTIONS_HEADER_READER_H
 
